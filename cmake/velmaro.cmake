@@ -1,0 +1,37 @@
+# Shared settings for the project's own targets.
+
+set(VELMARO_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+function(velmaro_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+endfunction()
+
+if(VELMARO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A library of the project's own code with the usual settings.
+function(velmaro_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${VELMARO_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  velmaro_settings(${name})
+endfunction()
+
+# A GoogleTest executable registered with CTest. Tests run from the build tree, with the
+# user's data, cache and config folders pointed there too, so nothing touches the home folder.
+function(velmaro_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE VELMARO_SOURCE_DIR="${VELMARO_ROOT}")
+  velmaro_settings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg/cache;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/xdg/config")
+endfunction()
