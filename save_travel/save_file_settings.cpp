@@ -1,0 +1,78 @@
+#include "save_travel/save_file_settings.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+namespace velmaro {
+
+namespace {
+
+using nlohmann::json;
+
+const json& required(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) throw SaveSettingsError(std::string("missing key \"") + key + "\"");
+  return *found;
+}
+
+std::string required_string(const json& object, const char* key) {
+  const json& value = required(object, key);
+  if (!value.is_string()) throw SaveSettingsError(std::string("\"") + key + "\" must be a string");
+  return value.get<std::string>();
+}
+
+bool is_plain_file_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace
+
+SaveFileSettings parse_save_settings(std::string_view json_text) {
+  json root;
+  try {
+    root = json::parse(json_text);
+  } catch (const json::parse_error& error) {
+    throw SaveSettingsError(std::string("not valid JSON: ") + error.what());
+  }
+  if (!root.is_object()) throw SaveSettingsError("expected a JSON object");
+  for (const auto& [key, value] : root.items()) {
+    if (key != "library_name" && key != "file_name" && key != "max_file_bytes") {
+      throw SaveSettingsError("unknown key \"" + key + "\"");
+    }
+  }
+
+  SaveFileSettings settings;
+  settings.library_name = required_string(root, "library_name");
+  if (settings.library_name.empty()) throw SaveSettingsError("\"library_name\" must not be empty");
+
+  settings.file_name = required_string(root, "file_name");
+  if (!is_plain_file_name(settings.file_name)) {
+    throw SaveSettingsError("\"file_name\" must be a plain file name, without separators");
+  }
+
+  const json& limit = required(root, "max_file_bytes");
+  if (!limit.is_number_integer() || limit.get<std::int64_t>() < std::int64_t{kMinSaveFileLimit} ||
+      limit.get<std::int64_t>() > std::int64_t{kMaxSaveFileLimit}) {
+    throw SaveSettingsError("\"max_file_bytes\" must be an integer from " +
+                            std::to_string(kMinSaveFileLimit) + " to " +
+                            std::to_string(kMaxSaveFileLimit));
+  }
+  settings.max_file_bytes = limit.get<std::size_t>();
+  return settings;
+}
+
+SaveFileSettings load_save_settings(const std::filesystem::path& config_file) {
+  std::ifstream in(config_file, std::ios::binary);
+  if (!in) throw SaveSettingsError(config_file.string() + ": cannot be opened");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw SaveSettingsError(config_file.string() + ": cannot be read");
+  try {
+    return parse_save_settings(text);
+  } catch (const SaveSettingsError& error) {
+    throw SaveSettingsError(config_file.string() + ": " + error.what());
+  }
+}
+
+}  // namespace velmaro
