@@ -26,6 +26,7 @@
 #include "platform/engine/contact.h"
 #include "platform/engine/game_time.h"
 #include "platform/engine/object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/world_observer.h"
@@ -49,6 +50,7 @@ class World {
   const GameTime& time() const { return time_; }
   Scenes& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
+  Random& random() { return random_; }
 
   // --- Objects ---
   // A new root object in the active scene (or under `parent`, in the parent's scene).
@@ -131,6 +133,7 @@ class World {
   Services& services_;
   GameTime time_;
   Scheduler scheduler_;
+  Random random_;
   std::unique_ptr<Scenes> scenes_;
   std::uint64_t next_object_id_ = 1;
   std::vector<std::unique_ptr<Object>> objects_;
