@@ -104,6 +104,16 @@ struct FieldCodec<std::optional<std::string>> {
   static void remap(std::optional<std::string>&, const CloneMap&) {}
 };
 
+// Structured data a component reads itself (an animator's states, say); any JSON value.
+template <>
+struct FieldCodec<nlohmann::json> {
+  static std::string type() { return "JSON value"; }
+  static std::string check(const nlohmann::json&, const SceneRefs&) { return {}; }
+  static void assign(nlohmann::json& f, const nlohmann::json& v, const SceneRefs&) { f = v; }
+  static nlohmann::json dump(const nlohmann::json& f) { return f; }
+  static void remap(nlohmann::json&, const CloneMap&) {}
+};
+
 template <int N>
 struct VectorCodec {
   static std::string check(const nlohmann::json& v, const SceneRefs&) {

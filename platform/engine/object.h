@@ -98,6 +98,16 @@ class Object {
   T& add(Args&&... args);
   Component& add_component(std::unique_ptr<Component> component);
 
+  // The rigid body's linear velocity in world units a second; the physics system reads a
+  // velocity set here at its next step and writes the simulated one back after each step.
+  vec3 velocity() const { return velocity_; }
+  void set_velocity(vec3 velocity) {
+    velocity_ = velocity;
+    ++velocity_version_;
+  }
+  std::uint64_t velocity_version() const { return velocity_version_; }
+  void store_simulated_velocity(vec3 velocity) { velocity_ = velocity; }
+
   // Physics shapes as the scene gave them; simulated by the physics system when present.
   const ObjectShape* shape() const { return shape_.get(); }
   void set_shape(std::unique_ptr<ObjectShape> shape);
@@ -127,6 +137,8 @@ class Object {
   quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   vec3 local_scale_{1.0f};
   std::uint64_t pose_version_ = 0;
+  vec3 velocity_{0.0f};
+  std::uint64_t velocity_version_ = 0;
 
   std::vector<std::unique_ptr<Component>> components_;
   std::unique_ptr<ObjectShape> shape_;
