@@ -1,0 +1,243 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "platform/physics/body.h"
+#include "platform/physics/body_desc_check.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/bullet_scene.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/manifold_reader.h"
+
+namespace velmaro::physics {
+
+using detail::Body;
+using detail::ColliderSlot;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(const PhysicsConfig& config) : config(config), scene(config.gravity) {}
+  ~Impl() {
+    for (auto& [id, body] : bodies) leave_world(*body);
+  }
+
+  Body& find(BodyId id, const char* operation) const {
+    auto found = bodies.find(id);
+    if (found == bodies.end()) {
+      throw PhysicsError(fmt::format("physics: {}: no body {} in this world", operation, id.value));
+    }
+    return *found->second;
+  }
+
+  void place_colliders(Body& body) {
+    for (ColliderSlot& slot : body.colliders) {
+      slot.object->setWorldTransform(body.collider_transform(slot));
+    }
+  }
+
+  void join_world(Body& body) {
+    btDiscreteDynamicsWorld& world = scene.world;
+    for (ColliderSlot& slot : body.colliders) {
+      slot.instance = ++last_instance;
+      slot.object->setWorldTransform(body.collider_transform(slot));
+      slot.object->setInterpolationWorldTransform(slot.object->getWorldTransform());
+      if (body.kind == BodyKind::kinematic) {
+        world.addRigidBody(static_cast<btRigidBody*>(slot.object.get()));
+      } else {
+        world.addCollisionObject(slot.object.get());
+      }
+      slot.object->forceActivationState(body.kind == BodyKind::fixed ? ISLAND_SLEEPING
+                                                                     : DISABLE_DEACTIVATION);
+    }
+    if (body.mover) {
+      btTransform transform = detail::to_bt(body.pose);
+      body.mover->setWorldTransform(transform);
+      body.mover->setInterpolationWorldTransform(transform);
+      world.addRigidBody(body.mover.get());
+      body.mover->activate(true);
+    }
+    body.position_at_last_step = body.pose.position;
+    body.kinematic_velocity = glm::vec3(0.0f);
+  }
+
+  void leave_world(Body& body) {
+    for (ColliderSlot& slot : body.colliders) scene.world.removeCollisionObject(slot.object.get());
+    if (body.mover) scene.world.removeRigidBody(body.mover.get());
+    if (body.kind == BodyKind::fixed && body.has_solid_collider()) wake_dynamic_bodies();
+  }
+
+  // A dynamic body asleep on a static one would hang in the air once that one moved or went.
+  void wake_dynamic_bodies() {
+    for (auto& [id, body] : moving) {
+      if (body->mover && body->active) body->mover->activate(true);
+    }
+  }
+
+  void record_velocities(float dt) {
+    for (auto& [id, body] : moving) {
+      if (!body->active) continue;
+      if (body->mover) {
+        body->velocity_at_step_start = detail::to_glm(body->mover->getLinearVelocity());
+      } else {
+        body->kinematic_velocity = (body->pose.position - body->position_at_last_step) / dt;
+        body->position_at_last_step = body->pose.position;
+        body->velocity_at_step_start = body->kinematic_velocity;
+      }
+    }
+  }
+
+  void follow_movers() {
+    for (auto& [id, body] : moving) {
+      if (!body->mover || !body->active) continue;
+      body->pose = detail::to_pose(body->mover->getWorldTransform());
+      place_colliders(*body);
+    }
+  }
+
+  void sort_events() {
+    std::stable_sort(trigger_events.begin(), trigger_events.end(),
+                     [](const TriggerEvent& x, const TriggerEvent& y) {
+                       return std::tie(x.self, x.other, x.phase) <
+                              std::tie(y.self, y.other, y.phase);
+                     });
+    std::stable_sort(collision_events.begin(), collision_events.end(),
+                     [](const CollisionEvent& x, const CollisionEvent& y) {
+                       return std::tie(x.self, x.other) < std::tie(y.self, y.other);
+                     });
+  }
+
+  PhysicsConfig config;
+  detail::BulletScene scene;
+  std::map<BodyId, std::unique_ptr<Body>> bodies;
+  std::map<BodyId, Body*> moving;  // kinematic and dynamic bodies: the only ones a step visits
+  detail::ContactTracker tracker;
+  std::vector<TriggerEvent> trigger_events;
+  std::vector<CollisionEvent> collision_events;
+  std::uint64_t last_body = 0;
+  std::uint64_t last_instance = 0;
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsConfig& config) : impl_(std::make_unique<Impl>(config)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
+  BodyDesc checked = detail::check_body_desc(desc);
+  BodyId id{++impl_->last_body};
+  auto body = detail::make_body(id, checked, impl_->config.layers);
+  Body& added = *body;
+  impl_->bodies.emplace(id, std::move(body));
+  if (added.kind != BodyKind::fixed) impl_->moving.emplace(id, &added);
+  if (added.active) impl_->join_world(added);
+  return id;
+}
+
+void PhysicsWorld::remove_body(BodyId id) {
+  Body& body = impl_->find(id, "remove_body");
+  if (body.active) impl_->leave_world(body);
+  impl_->moving.erase(id);
+  impl_->bodies.erase(id);
+}
+
+bool PhysicsWorld::contains(BodyId id) const {
+  return impl_->bodies.count(id) != 0;
+}
+
+std::size_t PhysicsWorld::body_count() const {
+  return impl_->bodies.size();
+}
+
+void PhysicsWorld::set_pose(BodyId id, const Pose& pose) {
+  Body& body = impl_->find(id, "set_pose");
+  body.pose = detail::check_pose(pose, fmt::format("set_pose: body {}", id.value));
+  if (!body.active) return;
+  impl_->place_colliders(body);
+  if (body.mover) {
+    btTransform transform = detail::to_bt(body.pose);
+    body.mover->setWorldTransform(transform);
+    body.mover->setInterpolationWorldTransform(transform);
+    body.mover->activate(true);
+  } else if (body.kind == BodyKind::fixed) {
+    for (ColliderSlot& slot : body.colliders)
+      impl_->scene.world.updateSingleAabb(slot.object.get());
+    if (body.has_solid_collider()) impl_->wake_dynamic_bodies();
+  }
+}
+
+Pose PhysicsWorld::pose(BodyId id) const {
+  return impl_->find(id, "pose").pose;
+}
+
+void PhysicsWorld::set_active(BodyId id, bool active) {
+  Body& body = impl_->find(id, "set_active");
+  if (body.active == active) return;
+  body.active = active;
+  if (active) {
+    impl_->join_world(body);
+  } else {
+    impl_->leave_world(body);
+  }
+}
+
+bool PhysicsWorld::is_active(BodyId id) const {
+  return impl_->find(id, "is_active").active;
+}
+
+glm::vec3 PhysicsWorld::linear_velocity(BodyId id) const {
+  const Body& body = impl_->find(id, "linear_velocity");
+  if (body.mover) return detail::to_glm(body.mover->getLinearVelocity());
+  return body.kinematic_velocity;
+}
+
+void PhysicsWorld::set_linear_velocity(BodyId id, const glm::vec3& velocity) {
+  Body& body = impl_->find(id, "set_linear_velocity");
+  if (!body.mover) {
+    throw PhysicsError(fmt::format(
+        "physics: set_linear_velocity: body {} is not dynamic; only a dynamic body takes a "
+        "velocity",
+        id.value));
+  }
+  if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z)) {
+    throw PhysicsError(
+        fmt::format("physics: set_linear_velocity: body {}: velocity must be finite", id.value));
+  }
+  body.mover->setLinearVelocity(detail::to_bt(velocity));
+  body.mover->activate(true);
+}
+
+void PhysicsWorld::step(float dt) {
+  if (!std::isfinite(dt) || dt <= 0.0f) {
+    throw PhysicsError(
+        fmt::format("physics: step: the time step must be positive and finite, "
+                    "got {}",
+                    dt));
+  }
+  impl_->record_velocities(dt);
+  // No sub-steps: the engine owns the fixed-step accumulator and asks for one step.
+  impl_->scene.world.stepSimulation(dt, 0, dt);
+  impl_->follow_movers();
+
+  impl_->trigger_events.clear();
+  impl_->collision_events.clear();
+  impl_->tracker.update(detail::take_event_contacts(impl_->scene.dispatcher), impl_->trigger_events,
+                        impl_->collision_events);
+  impl_->sort_events();
+}
+
+const std::vector<TriggerEvent>& PhysicsWorld::trigger_events() const {
+  return impl_->trigger_events;
+}
+
+const std::vector<CollisionEvent>& PhysicsWorld::collision_events() const {
+  return impl_->collision_events;
+}
+
+const PhysicsConfig& PhysicsWorld::config() const {
+  return impl_->config;
+}
+
+}  // namespace velmaro::physics

@@ -1,0 +1,72 @@
+// The physics world: bodies made of box, sphere and capsule colliders, advanced one fixed step
+// at a time by its owner, and the trigger and collision events of the last step. This is the
+// public header of platform/physics; it knows nothing of the engine's objects, which reach it
+// through user ids (physics_types.h).
+//
+// Index of this file:
+//   PhysicsWorld   bodies, step(dt), events
+//
+// How a step reads:
+//   - step(dt) advances exactly one step of dt seconds. Calls made between two steps (add,
+//     remove, set_pose, set_active, set_linear_velocity) are seen by the next step: a teleport
+//     into a volume is an enter at the next step, a teleport out of it a leave at the next
+//     step, and a teleport in and back out before it is nothing.
+//   - Events compare the exact shapes, not their bounding boxes. While a pair of colliders of
+//     which one is a trigger overlaps, every step reports stay; enter and leave mark its first
+//     and last step. Collisions report only their beginning.
+//   - Every event is reported from both sides, and the events of a step are sorted by self,
+//     then other, then phase: the same calls give the same events in the same order.
+//   - Removing or deactivating a body ends its contacts: the next step reports a leave, from
+//     both sides, for each trigger pair it was in, with the user ids it had. Enters and leaves
+//     thus always balance, and the owner decides whether to deliver a leave to an object that
+//     is gone. A body made active again enters afresh, even between two steps.
+//   - Only pairs whose layers interact (PhysicsConfig::layers) meet at all, for triggers,
+//     collisions and the physical response alike. Static bodies never meet each other; solid
+//     colliders collide when at least one of the two is on a dynamic body.
+//   - Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics_config.h"
+#include "platform/physics/physics_types.h"
+
+namespace velmaro::physics {
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(const PhysicsConfig& config);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Every call below that names a body throws PhysicsError when the world holds no such body.
+  BodyId add_body(const BodyDesc& desc);  // throws PhysicsError on a bad description
+  void remove_body(BodyId body);
+  bool contains(BodyId body) const;
+  std::size_t body_count() const;
+
+  void set_pose(BodyId body, const Pose& pose);  // kinematic: the move's speed pushes others
+  Pose pose(BodyId body) const;                  // dynamic: as the last step left it
+  void set_active(BodyId body, bool active);
+  bool is_active(BodyId body) const;
+
+  // Dynamic: the body's own; kinematic: its last step's move per second; static: zero.
+  glm::vec3 linear_velocity(BodyId body) const;
+  void set_linear_velocity(BodyId body, const glm::vec3& velocity);  // dynamic bodies only
+
+  // dt in seconds, positive and finite.
+  void step(float dt);
+  const std::vector<TriggerEvent>& trigger_events() const;      // of the last step
+  const std::vector<CollisionEvent>& collision_events() const;  // of the last step
+
+  const PhysicsConfig& config() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmaro::physics
