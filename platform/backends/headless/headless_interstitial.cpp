@@ -1,0 +1,109 @@
+#include "platform/backends/headless/headless_interstitial.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+namespace velmaro::headless {
+
+HeadlessInterstitial::HeadlessInterstitial(std::string unit, std::weak_ptr<DisplayAdsState> state)
+    : unit_(std::move(unit)), state_(std::move(state)) {}
+
+void HeadlessInterstitial::load(const AdRequest& request) {
+  auto state = state_.lock();
+  if (!state) return;
+  if (destroyed_) {
+    spdlog::warn("display ads: interstitial '{}' was destroyed; the load is ignored", unit_);
+    return;
+  }
+  state->record_request("interstitial", unit_, request);
+  start_load();
+}
+
+void HeadlessInterstitial::show() {
+  auto state = state_.lock();
+  if (!state) return;
+  if (destroyed_ || !loaded_) {
+    spdlog::warn("display ads: interstitial '{}' is not loaded; nothing is shown", unit_);
+    return;
+  }
+  auto showing = state->screen.show({AdNetwork::display, AdKind::interstitial, unit_,
+                                     [self = weak_from_this()](AdOutcome outcome) {
+                                       if (auto ad = self.lock()) ad->end_showing(outcome);
+                                     }},
+                                    state->queue.now());
+  if (!showing) return;
+  loaded_ = false;
+  state->post_timed_ending(unit_, *showing);
+}
+
+void HeadlessInterstitial::destroy() {
+  destroyed_ = true;
+  loaded_ = false;
+  load_.cancel();
+  loaded_handlers_.clear();
+  closed_handlers_.clear();
+}
+
+Subscription HeadlessInterstitial::on_loaded(AdHandler handler) {
+  if (destroyed_) return 0;
+  return subscribe(loaded_handlers_, next_subscription_, std::move(handler), event_name("loaded"));
+}
+
+Subscription HeadlessInterstitial::on_closed(AdHandler handler) {
+  if (destroyed_) return 0;
+  return subscribe(closed_handlers_, next_subscription_, std::move(handler), event_name("closed"));
+}
+
+void HeadlessInterstitial::unsubscribe(Subscription subscription) {
+  loaded_handlers_.remove(subscription);
+  closed_handlers_.remove(subscription);
+}
+
+void HeadlessInterstitial::reconsider_load() {
+  if (load_.waiting()) start_load();
+}
+
+nlohmann::json HeadlessInterstitial::snapshot() const {
+  return {{"unit", unit_},
+          {"loaded", loaded_},
+          {"loading", load_.waiting()},
+          {"destroyed", destroyed_}};
+}
+
+void HeadlessInterstitial::start_load() {
+  auto state = state_.lock();
+  if (!state) return;
+  LoadState::Generation generation = load_.begin();
+  state->post_load_outcome(unit_, [self = weak_from_this(), generation](bool filled) {
+    if (auto ad = self.lock()) ad->settle(generation, filled);
+  });
+}
+
+void HeadlessInterstitial::settle(LoadState::Generation generation, bool filled) {
+  if (!load_.settle(generation)) return;
+  if (!filled) {
+    spdlog::info("display ads: interstitial '{}' failed to load", unit_);
+    return;
+  }
+  loaded_ = true;
+  loaded_handlers_.fire(event_name("loaded"));
+}
+
+void HeadlessInterstitial::end_showing(AdOutcome) {
+  auto state = state_.lock();
+  if (!state || destroyed_) return;
+  // Every end of an interstitial, a failed showing included, is reported as a close.
+  state->queue.post(0, [self = weak_from_this()] {
+    if (auto ad = self.lock(); ad && !ad->destroyed_) {
+      ad->closed_handlers_.fire(ad->event_name("closed"));
+    }
+  });
+}
+
+std::string HeadlessInterstitial::event_name(std::string_view event) const {
+  return fmt::format("interstitial '{}' {}", unit_, event);
+}
+
+}  // namespace velmaro::headless
