@@ -33,6 +33,13 @@ std::vector<std::string> Scenes::loaded_names() const {
   return names;
 }
 
+std::string Scenes::name_of(SceneId id) const {
+  if (id == world_.kept_scene()) return "kept";
+  for (const auto& record : loaded_)
+    if (record.id == id) return record.name;
+  return {};
+}
+
 bool Scenes::is_loaded(const std::string& name) const {
   return find(name) != nullptr;
 }

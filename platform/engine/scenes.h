@@ -51,6 +51,8 @@ class Scenes {
   SceneId active_id() const { return active_; }
   std::vector<std::string> loaded_names() const;  // in load order
   bool is_loaded(const std::string& name) const;
+  // The name of a loaded scene; "kept" for objects kept across loads.
+  std::string name_of(SceneId id) const;
 
   // Replaces the scenes at once; false (and logged) when the scene cannot be read.
   bool load_now(const std::string& name);

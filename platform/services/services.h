@@ -15,6 +15,7 @@ class Device;
 class Os;
 class DisplayAds;
 class VideoAds;
+class NumberFormat;
 
 class ServiceMissing : public std::logic_error {
  public:
@@ -31,6 +32,7 @@ struct Services {
   Os* os_service = nullptr;
   DisplayAds* display_ads_service = nullptr;
   VideoAds* video_ads_service = nullptr;
+  NumberFormat* number_format_service = nullptr;
 
   Preferences& prefs() const { return need(preferences_service, "preference store"); }
   Input& input() const { return need(input_service, "input"); }
@@ -41,6 +43,7 @@ struct Services {
   Os& os() const { return need(os_service, "OS"); }
   DisplayAds& display_ads() const { return need(display_ads_service, "display-ad"); }
   VideoAds& video_ads() const { return need(video_ads_service, "video-ad"); }
+  NumberFormat& number_format() const { return need(number_format_service, "number format"); }
 
  private:
   template <class T>

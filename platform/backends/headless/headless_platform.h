@@ -1,0 +1,138 @@
+// The headless backend's simple services: keys from the script, recorded audio, a fixed
+// screen, a GUI whose buttons the script presses by label, a device profile and an OS that
+// records what it is asked. Each can describe itself for the dump.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/audio.h"
+#include "platform/services/device.h"
+#include "platform/services/gui.h"
+#include "platform/services/input.h"
+#include "platform/services/os.h"
+#include "platform/services/screen.h"
+
+namespace velmaro {
+
+class HeadlessInput final : public Input {
+ public:
+  // The key goes down at the start of the next frame and is up again the frame after.
+  void press_next_frame(const std::string& key) { queued_.insert(key); }
+  void begin_frame() { down_ = std::exchange(queued_, {}); }
+  bool key_pressed(std::string_view key) const override {
+    return down_.count(std::string(key)) != 0;
+  }
+  bool key_held(std::string_view key) const override { return key_pressed(key); }
+
+ private:
+  std::set<std::string> queued_;
+  std::set<std::string> down_;
+};
+
+class HeadlessAudio final : public Audio {
+ public:
+  struct Play {
+    std::string source;
+    std::string clip;
+  };
+  float master_volume() const override { return volume_; }
+  void set_master_volume(float volume) override { volume_ = volume; }
+  void play(const std::string& source, const std::string& clip) override {
+    plays_.push_back({source, clip});
+  }
+  const std::vector<Play>& plays() const { return plays_; }
+  nlohmann::json to_json() const;
+
+ private:
+  float volume_ = 1.0f;
+  std::vector<Play> plays_;
+};
+
+class HeadlessScreen final : public Screen {
+ public:
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  int width_ = 1920;
+  int height_ = 1080;
+};
+
+class HeadlessGui final : public Gui {
+ public:
+  struct Button {
+    GuiRect rect;
+    std::string label;
+    int font_size;
+  };
+  // Every button with this label drawn in the next GUI pass reports a press.
+  void press_next_pass(const std::string& label) { queued_.insert(label); }
+
+  void begin_pass() override;
+  void end_pass() override;
+  GuiSkin& skin() override { return skin_ ? *skin_ : default_skin_; }
+  void set_skin(GuiSkin* skin) override { skin_ = skin; }
+  bool button(GuiRect rect, std::string_view label) override;
+  // The buttons of the last finished pass.
+  const std::vector<Button>& last_pass() const { return last_pass_; }
+  nlohmann::json to_json() const;
+
+ private:
+  GuiSkin default_skin_;
+  GuiSkin* skin_ = nullptr;
+  std::set<std::string> queued_;
+  std::set<std::string> pressing_;
+  std::vector<Button> drawing_;
+  std::vector<Button> last_pass_;
+};
+
+class HeadlessDevice final : public Device {
+ public:
+  explicit HeadlessDevice(std::vector<std::string> quality_levels, int quality_level);
+  int system_memory_mb() const override { return memory_mb_; }
+  int processor_count() const override { return processors_; }
+  void set_profile(int memory_mb, int processors) {
+    memory_mb_ = memory_mb;
+    processors_ = processors;
+  }
+  const std::vector<std::string>& quality_level_names() const override { return levels_; }
+  int quality_level() const override { return level_; }
+  void set_quality_level(int index) override;
+  nlohmann::json to_json() const;
+
+ private:
+  std::vector<std::string> levels_;
+  int level_;
+  int memory_mb_ = 4096;
+  int processors_ = 8;
+};
+
+class HeadlessOs final : public Os {
+ public:
+  void open_url(const std::string& url) override { calls_.push_back({{"open_url", url}}); }
+  void quit() override {
+    quit_requested_ = true;
+    calls_.push_back({{"quit", true}});
+  }
+  bool runs_in_editor() const override { return in_editor_; }
+  void set_runs_in_editor(bool in_editor) { in_editor_ = in_editor; }
+  bool quit_requested() const { return quit_requested_; }
+  // Every request in order, for the dump; other OS features append here too.
+  void record(nlohmann::json call) { calls_.push_back(std::move(call)); }
+  const nlohmann::json& calls() const { return calls_; }
+
+ private:
+  bool in_editor_ = false;
+  bool quit_requested_ = false;
+  nlohmann::json calls_ = nlohmann::json::array();
+};
+
+}  // namespace velmaro
