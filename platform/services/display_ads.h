@@ -44,7 +44,8 @@ class AdRequestBuilder {
 
 // [EVENTS] --------------------------------------------------------------------------------
 
-// Names one subscription so that a handler whose owner ends can be removed.
+// Names one subscription so that a handler whose owner ends can be removed; 0 names none
+// (an empty handler is not subscribed).
 using Subscription = std::uint64_t;
 
 struct EarnedReward {

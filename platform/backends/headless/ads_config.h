@@ -1,5 +1,21 @@
 // The ads config file (config/ads.json): the ad-unit ids and test device the game uses,
 // the video-ad game id, and how each simulated unit and placement behaves.
+//
+//   test_device                      string, the test-device id the game adds to requests
+//   display.banner_unit, .interstitial_unit, .rewarded_video_unit,
+//          .standalone_banner_unit, .standalone_interstitial_unit        strings
+//   display.banner_refresh_seconds   optional, default 60; 0 turns refreshing off
+//   display.reward                   optional {type, amount}, carried by the rewarded event
+//   display.default_behaviour        optional; for every unit not listed in display.units
+//   display.units                    optional {unit id: behaviour}
+//   video.game_id, video.default_placement                               strings
+//   video.default_behaviour          optional; what a listed placement leaves out
+//   video.placements                 {placement name: behaviour}, every placement offered
+//
+// A behaviour is {fill: "fills" | "fails" | "never", delay_seconds, ending: "wait" |
+// "close" | "skip" | "finish" | "fail", ending_after_seconds}; every key is optional and a
+// listed unit or placement takes what it leaves out from its network's default_behaviour
+// (itself "fills" at once and "wait" when left out). Unknown keys are errors.
 #pragma once
 
 #include <filesystem>
