@@ -1,0 +1,424 @@
+// SqlitePreferences: the values live in a Values table in memory; save() writes the dirty
+// entries in one transaction. The file holds two WITHOUT ROWID tables, ints and strings, and
+// is marked with an application id and a schema version so a foreign file is never taken
+// for a store.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <spdlog/spdlog.h>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/store/store.h"
+#include "platform/store/value_table.h"
+
+namespace velmaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kApplicationId = 0x564C5052;  // "VLPR"
+constexpr std::int64_t kSchemaVersion = 1;
+// A save that finds the file locked by another process waits at most this long, then fails
+// and is retried by the next save; the frame never stalls for longer.
+constexpr int kBusyTimeoutMs = 100;
+
+// {0} is kApplicationId, {1} kSchemaVersion.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE ints(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE strings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+    "PRAGMA application_id = {0};"
+    "PRAGMA user_version = {1};"
+    "COMMIT;";
+constexpr const char* kPutInt =
+    "INSERT INTO ints(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kPutString =
+    "INSERT INTO strings(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// Why opening or using the file failed: an SQLite result code and a sentence.
+struct SqliteFailure {
+  int code;
+  std::string reason;
+};
+
+[[noreturn]] void fail(sqlite3* db, int rc, std::string_view what) {
+  const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  throw SqliteFailure{rc, fmt::format("{}: {}", what, message)};
+}
+
+[[noreturn]] void damaged(std::string reason) {
+  throw SqliteFailure{SQLITE_CORRUPT, std::move(reason)};
+}
+
+// Failures that say nothing about the file itself: it is not set aside for them.
+bool environmental(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+    if (rc != SQLITE_OK) fail(db, rc, fmt::format("preparing \"{}\"", sql));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The one-row result of a pragma or query, as text (empty when there is no row).
+std::string query_text(sqlite3* db, const char* sql) {
+  Statement stmt(db, sql);
+  int rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) fail(db, rc, sql);
+  const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+std::int64_t query_int(sqlite3* db, const char* sql) {
+  Statement stmt(db, sql);
+  int rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) fail(db, rc, sql);
+  return sqlite3_column_int64(stmt.get(), 0);
+}
+
+void exec(sqlite3* db, const char* sql) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(db, rc, sql);
+}
+
+std::string column_string(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+              : std::string();
+}
+
+// Reads "SELECT key, value, typeof(key), typeof(value) FROM <table>" row by row.
+template <class Row>
+void read_table(sqlite3* db, const char* sql, Row&& row) {
+  Statement stmt(db, sql);
+  for (;;) {
+    int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE) return;
+    if (rc != SQLITE_ROW) fail(db, rc, sql);
+    if (column_string(stmt.get(), 2) != "text") damaged("a key that is not text");
+    row(stmt.get());
+  }
+}
+
+std::string utc_stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
+  return buffer;
+}
+
+bool exists_any(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
+
+// Moves file and its companions to file.<stamp>[-n].damaged(-wal|-shm|-journal) and returns
+// the new name of the main file. Nothing is ever deleted.
+fs::path keep_aside(const fs::path& file) {
+  const std::string stamp = utc_stamp();
+  std::string base;
+  for (int n = 1;; ++n) {
+    base = file.string() + "." + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".damaged";
+    bool taken = false;
+    for (const char* suffix : kCompanions) taken = taken || exists_any(base + suffix);
+    if (!taken) break;
+  }
+  for (const char* suffix : kCompanions) {
+    const std::string from = file.string() + suffix;
+    if (!exists_any(from)) continue;
+    std::error_code ec;
+    fs::rename(from, base + suffix, ec);
+    if (ec) {
+      throw StoreError(fmt::format("cannot move the damaged preference store {} aside to {}: {}",
+                                   from, base + suffix, ec.message()));
+    }
+  }
+  return base;
+}
+
+void require_writable_directory(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    throw StoreError(
+        fmt::format("cannot create the data directory {}: {}", dir.string(), ec.message()));
+  }
+  if (!fs::is_directory(dir, ec)) {
+    throw StoreError(fmt::format("the data directory {} is not a directory", dir.string()));
+  }
+  // Only a real write tells: permissions, read-only mounts and quotas all show here.
+  // One fixed name: a process killed here leaves at most this one file behind.
+  const fs::path probe = dir / ".prefs-write-probe";
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    throw StoreError(fmt::format("cannot write in the data directory {}: {}", dir.string(),
+                                 std::strerror(errno)));
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+}
+
+}  // namespace
+
+struct SqlitePreferences::Impl {
+  explicit Impl(fs::path path) : file(std::move(path)) {}
+  ~Impl() { close(); }
+
+  // Opens the file, makes or checks its schema and loads every value. Throws SqliteFailure.
+  void open_file();
+  void close();
+  void save();
+  bool write_dirty(std::string& reason);
+
+  fs::path file;
+  sqlite3* db = nullptr;
+  std::unique_ptr<Statement> begin, commit, rollback, put_int, put_string;
+  store_detail::Values values;
+  std::uint64_t commits = 0;
+  std::uint64_t failed_saves = 0;
+  std::uint64_t failure_streak = 0;
+};
+
+void SqlitePreferences::Impl::open_file() {
+  int rc = sqlite3_open_v2(
+      file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) fail(db, rc, "opening");
+  // Until the file is known good, closing must not checkpoint a WAL into it or delete the
+  // WAL: a damaged store is kept aside as it was found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  // The first read of the file: a file that is no database fails here.
+  const std::string mode = query_text(db, "PRAGMA journal_mode = WAL");
+  if (mode != "wal") damaged(fmt::format("journal mode is \"{}\", not \"wal\"", mode));
+  exec(db, "PRAGMA synchronous = FULL");
+
+  const std::string check = query_text(db, "PRAGMA quick_check");
+  if (check != "ok") damaged(fmt::format("integrity check: {}", check));
+
+  const std::int64_t application_id = query_int(db, "PRAGMA application_id");
+  const std::int64_t version = query_int(db, "PRAGMA user_version");
+  if (application_id == 0 && version == 0) {
+    if (query_int(db, "SELECT count(*) FROM sqlite_schema") != 0) {
+      damaged("a database of another program (no Velmaro application id)");
+    }
+    exec(db, fmt::format(kCreateSchema, kApplicationId, kSchemaVersion).c_str());
+  } else if (application_id != kApplicationId) {
+    damaged(fmt::format("a database of another program (application id {:#x})", application_id));
+  } else if (version != kSchemaVersion) {
+    damaged(fmt::format("schema version {}, this build reads {}", version, kSchemaVersion));
+  }
+
+  read_table(db, "SELECT key, value, typeof(key), typeof(value) FROM ints", [&](sqlite3_stmt* row) {
+    const std::int64_t value = sqlite3_column_int64(row, 1);
+    if (column_string(row, 3) != "integer" || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+      damaged(fmt::format("integer key \"{}\" holds {}, not a 32-bit integer",
+                          column_string(row, 0), column_string(row, 1)));
+    }
+    values.ints.load(column_string(row, 0), static_cast<std::int32_t>(value));
+  });
+  read_table(db, "SELECT key, value, typeof(key), typeof(value) FROM strings",
+             [&](sqlite3_stmt* row) {
+               if (column_string(row, 3) != "text") {
+                 damaged(fmt::format("string key \"{}\" holds no text", column_string(row, 0)));
+               }
+               values.strings.load(column_string(row, 0), column_string(row, 1));
+             });
+
+  begin = std::make_unique<Statement>(db, "BEGIN IMMEDIATE");
+  commit = std::make_unique<Statement>(db, "COMMIT");
+  rollback = std::make_unique<Statement>(db, "ROLLBACK");
+  put_int = std::make_unique<Statement>(db, kPutInt);
+  put_string = std::make_unique<Statement>(db, kPutString);
+  // Known good: closing may checkpoint the WAL into the file and remove it again.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void SqlitePreferences::Impl::close() {
+  begin.reset();
+  commit.reset();
+  rollback.reset();
+  put_int.reset();
+  put_string.reset();
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+namespace {
+
+// Steps a statement that returns no rows and resets it; true when it ran to the end.
+bool run(sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+bool bind_text(sqlite3_stmt* stmt, int index, const std::string& text) {
+  return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+         SQLITE_OK;
+}
+
+}  // namespace
+
+bool SqlitePreferences::Impl::write_dirty(std::string& reason) {
+  auto failed = [&](std::string_view what) {
+    reason = fmt::format("{}: {}", what, sqlite3_errmsg(db));
+    return false;
+  };
+  if (!run(begin->get())) return failed("beginning the transaction");
+  // Keys and values are bound as parameters, never spliced into SQL. SQLITE_STATIC is safe:
+  // the strings live in the table and do not change before the statement is reset.
+  const bool ints_ok = values.ints.for_each_dirty([&](const std::string& key, std::int32_t value) {
+    sqlite3_stmt* stmt = put_int->get();
+    if (bind_text(stmt, 1, key) && sqlite3_bind_int(stmt, 2, value) == SQLITE_OK && run(stmt)) {
+      return true;
+    }
+    failed(fmt::format("writing integer key \"{}\"", key));
+    return false;
+  });
+  if (!ints_ok) return false;
+  const bool strings_ok =
+      values.strings.for_each_dirty([&](const std::string& key, const std::string& value) {
+        sqlite3_stmt* stmt = put_string->get();
+        if (bind_text(stmt, 1, key) && bind_text(stmt, 2, value) && run(stmt)) return true;
+        failed(fmt::format("writing string key \"{}\"", key));
+        return false;
+      });
+  if (!strings_ok) return false;
+  if (!run(commit->get())) return failed("committing");
+  return true;
+}
+
+void SqlitePreferences::Impl::save() {
+  std::string reason;
+  const bool ok = write_dirty(reason);
+  sqlite3_clear_bindings(put_int->get());
+  sqlite3_clear_bindings(put_string->get());
+  if (ok) {
+    values.mark_clean();
+    ++commits;
+    if (failure_streak > 0) {
+      spdlog::info("Preference store {} saved again after {} failed saves", file.string(),
+                   failure_streak);
+      failure_streak = 0;
+    }
+    return;
+  }
+  if (!sqlite3_get_autocommit(db)) run(rollback->get());
+  ++failed_saves;
+  // One message per run of failures, not one per frame.
+  if (failure_streak++ == 0) {
+    spdlog::error(
+        "Saving the preference store {} failed ({}); the changes stay in memory and "
+        "the next save retries",
+        file.string(), reason);
+  }
+}
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_dir) {
+  require_writable_directory(data_dir);
+  auto impl = std::make_unique<Impl>(data_dir / kFileName);
+  try {
+    impl->open_file();
+  } catch (const SqliteFailure& failure) {
+    impl->close();
+    if (environmental(failure.code)) {
+      throw StoreError(fmt::format("cannot open the preference store {}: {}", impl->file.string(),
+                                   failure.reason));
+    }
+    const fs::path aside = keep_aside(impl->file);
+    spdlog::error(
+        "The preference store {} is damaged or unreadable ({}); kept aside as {} and replaced by "
+        "an empty store",
+        impl->file.string(), failure.reason, aside.string());
+    impl = std::make_unique<Impl>(data_dir / kFileName);
+    try {
+      impl->open_file();
+    } catch (const SqliteFailure& again) {
+      throw StoreError(fmt::format("cannot create the preference store {}: {}", impl->file.string(),
+                                   again.reason));
+    }
+  }
+  return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(std::move(impl)));
+}
+
+SqlitePreferences::SqlitePreferences(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SqlitePreferences::~SqlitePreferences() = default;
+
+std::int32_t SqlitePreferences::get_int(std::string_view key, std::int32_t fallback) const {
+  return impl_->values.get_int(key, fallback);
+}
+std::string SqlitePreferences::get_string(std::string_view key, std::string_view fallback) const {
+  return impl_->values.get_string(key, fallback);
+}
+bool SqlitePreferences::has_key(std::string_view key) const {
+  return impl_->values.has_key(key);
+}
+void SqlitePreferences::set_int(std::string_view key, std::int32_t value) {
+  impl_->values.ints.set(key, value);
+}
+void SqlitePreferences::set_string(std::string_view key, std::string_view value) {
+  impl_->values.strings.set(key, value);
+}
+
+void SqlitePreferences::save() {
+  // The every-frame case: nothing changed, no SQLite call.
+  if (!impl_->values.dirty()) return;
+  impl_->save();
+}
+
+std::map<std::string, std::int32_t> SqlitePreferences::all_ints() const {
+  return impl_->values.ints.all();
+}
+std::map<std::string, std::string> SqlitePreferences::all_strings() const {
+  return impl_->values.strings.all();
+}
+const fs::path& SqlitePreferences::file() const {
+  return impl_->file;
+}
+bool SqlitePreferences::has_unsaved_changes() const {
+  return impl_->values.dirty();
+}
+std::uint64_t SqlitePreferences::commits() const {
+  return impl_->commits;
+}
+std::uint64_t SqlitePreferences::failed_saves() const {
+  return impl_->failed_saves;
+}
+
+}  // namespace velmaro

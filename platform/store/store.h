@@ -1,0 +1,106 @@
+// The preference store (velmaro::Preferences, platform/services/preferences.h) and its errors.
+//
+// Index of this file:
+//   StoreError          the data directory or the store cannot be used at all
+//   SqlitePreferences   the game's store: prefs.sqlite in the data directory
+//   MemoryPreferences   the same semantics in memory, for other components' unit tests
+//
+// Semantics shared by both implementations:
+//   - Integers and strings are two separate namespaces: set_int("k", ..) and set_string("k", ..)
+//     hold two values side by side; get_int reads only integers, get_string only strings, and
+//     has_key is true when either namespace holds the key. all_ints / all_strings list each one.
+//   - A write that stores the value already held changes nothing. Writing any value to a key
+//     not held yet (0 included) creates the key, which is a change.
+//   - save() writes the keys changed since the last successful save. A save with nothing
+//     changed costs a branch: no SQLite call, no file touched.
+//   - Not thread-safe: the game calls the store from the main thread only.
+//   - Destruction does not save; whatever was written after the last save() is dropped.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/services/preferences.h"
+
+namespace velmaro {
+
+// Thrown by SqlitePreferences::open when the data directory cannot be created or written, or
+// when no usable store can be made in it. The message names the directory (or file) and the
+// reason; the game's main turns it into exit status 1.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The persistent store, kept in <data_dir>/prefs.sqlite (SQLite, WAL, synchronous FULL).
+// Every save() that has changes is one transaction: a process killed at any instant leaves
+// the values of the last completed save. A damaged or unreadable file found by open() is
+// logged at error level, moved aside as prefs.sqlite.YYYYmmdd-HHMMSS.damaged (UTC; its -wal,
+// -shm and -journal companions follow it, e.g. prefs.sqlite.YYYYmmdd-HHMMSS.damaged-wal) and
+// replaced by an empty store. A save that fails later (disk full, file locked by another
+// process) is logged, keeps its changes in memory and is retried by the next save().
+class SqlitePreferences final : public Preferences {
+ public:
+  static constexpr const char* kFileName = "prefs.sqlite";
+
+  // Opens or creates the store in data_dir, creating the directory (and its parents) if
+  // needed. Throws StoreError when data_dir cannot be created or written.
+  static std::unique_ptr<SqlitePreferences> open(const std::filesystem::path& data_dir);
+
+  ~SqlitePreferences() override;
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+  std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const override;
+  std::string get_string(std::string_view key, std::string_view fallback = {}) const override;
+  bool has_key(std::string_view key) const override;
+  void set_int(std::string_view key, std::int32_t value) override;
+  void set_string(std::string_view key, std::string_view value) override;
+  void save() override;
+  std::map<std::string, std::int32_t> all_ints() const override;
+  std::map<std::string, std::string> all_strings() const override;
+
+  const std::filesystem::path& file() const;  // <data_dir>/prefs.sqlite
+  bool has_unsaved_changes() const;           // something was changed since the last save
+  std::uint64_t commits() const;              // transactions save() committed since open
+  std::uint64_t failed_saves() const;         // saves that failed since open
+
+ private:
+  struct Impl;
+  explicit SqlitePreferences(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The store's semantics with nothing on disk. save() counts: every call, and the calls that
+// had changes to write (the ones SqlitePreferences would commit).
+class MemoryPreferences final : public Preferences {
+ public:
+  MemoryPreferences();
+  ~MemoryPreferences() override;
+  MemoryPreferences(const MemoryPreferences&) = delete;
+  MemoryPreferences& operator=(const MemoryPreferences&) = delete;
+
+  std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const override;
+  std::string get_string(std::string_view key, std::string_view fallback = {}) const override;
+  bool has_key(std::string_view key) const override;
+  void set_int(std::string_view key, std::int32_t value) override;
+  void set_string(std::string_view key, std::string_view value) override;
+  void save() override;
+  std::map<std::string, std::int32_t> all_ints() const override;
+  std::map<std::string, std::string> all_strings() const override;
+
+  bool has_unsaved_changes() const;  // something was changed since the last save
+  int save_calls() const;            // save() calls
+  int commits() const;               // save() calls that had changes to write
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmaro
