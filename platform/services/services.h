@@ -16,6 +16,7 @@ class Os;
 class DisplayAds;
 class VideoAds;
 class NumberFormat;
+class Settings;
 
 class ServiceMissing : public std::logic_error {
  public:
@@ -33,6 +34,7 @@ struct Services {
   DisplayAds* display_ads_service = nullptr;
   VideoAds* video_ads_service = nullptr;
   NumberFormat* number_format_service = nullptr;
+  Settings* settings_service = nullptr;
 
   Preferences& prefs() const { return need(preferences_service, "preference store"); }
   Input& input() const { return need(input_service, "input"); }
@@ -44,6 +46,7 @@ struct Services {
   DisplayAds& display_ads() const { return need(display_ads_service, "display-ad"); }
   VideoAds& video_ads() const { return need(video_ads_service, "video-ad"); }
   NumberFormat& number_format() const { return need(number_format_service, "number format"); }
+  Settings& settings() const { return need(settings_service, "settings"); }
 
  private:
   template <class T>

@@ -1,0 +1,88 @@
+// The composition root: the services, the registered types and the world, wired together,
+// with the headless script's commands and dump. The program and the end-to-end tests both
+// run the game through this class.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/config_settings.h"
+#include "game/game_config.h"
+#include "game/game_options.h"
+#include "platform/backends/headless/headless_ads.h"
+#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/headless/script_runner.h"
+#include "platform/engine/type_registry.h"
+#include "platform/engine/world.h"
+#include "platform/services/services.h"
+
+namespace velmaro {
+
+class Preferences;
+class NumberFormat;
+
+class Game {
+ public:
+  // Throws ConfigError for bad configuration and StoreError for an unusable data directory.
+  explicit Game(GameOptions options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  World& world() { return *world_; }
+  const GameConfig& config() const { return config_; }
+  const GameOptions& options() const { return options_; }
+  Preferences& preferences() { return *preferences_; }
+  HeadlessInput& input() { return input_; }
+  HeadlessAudio& audio() { return audio_; }
+  HeadlessScreen& screen() { return screen_; }
+  HeadlessGui& gui() { return gui_; }
+  HeadlessDevice& device() { return *device_; }
+  HeadlessOs& os() { return os_; }
+  headless::HeadlessAds& ads() { return *ads_; }
+  Services& services() { return services_; }
+  ScriptRunner& script() { return script_; }
+
+  // Loads the first scene; false when it cannot be loaded (the error is logged).
+  bool start();
+  void run_frame();
+  void run_frames(int count);
+  float frame_seconds() const { return 1.0f / static_cast<float>(config_.frames_per_second); }
+  bool quit_requested() const { return os_.quit_requested(); }
+
+  // Adds a top-level entry to the dump, filled when the dump is taken.
+  void add_dump_section(std::string name, std::function<nlohmann::json()> fill);
+  nlohmann::json dump();
+
+  // Runs a script file; returns the exit status (0, or 2 for a script error, which is
+  // printed to standard error).
+  int run_script(const std::filesystem::path& file);
+
+ private:
+  void add_core_commands();
+  Object& unique_object(const std::string& name);
+
+  GameOptions options_;
+  GameConfig config_;
+  TypeRegistry types_;
+  std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<NumberFormat> number_format_;
+  HeadlessInput input_;
+  HeadlessAudio audio_;
+  HeadlessScreen screen_;
+  HeadlessGui gui_;
+  std::unique_ptr<HeadlessDevice> device_;
+  HeadlessOs os_;
+  ConfigSettings settings_;
+  std::unique_ptr<headless::HeadlessAds> ads_;
+  Services services_;
+  std::unique_ptr<World> world_;
+  ScriptRunner script_;
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dump_sections_;
+};
+
+}  // namespace velmaro

@@ -1,0 +1,208 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/shape.h"
+
+namespace velmaro::physics {
+namespace {
+
+vec3 world_scale(const Object& object) {
+  vec3 scale = glm::abs(object.local_scale());
+  for (const Object* p = object.parent(); p; p = p->parent()) scale *= glm::abs(p->local_scale());
+  return scale;
+}
+
+ColliderDesc describe_collider(const ColliderData& data, const Object& owner, const Object& root) {
+  const vec3 scale = world_scale(owner);
+  ColliderDesc desc;
+  switch (data.shape) {
+    case ColliderShape::box:
+      desc.shape = BoxShape{data.size * scale};
+      break;
+    case ColliderShape::sphere:
+      desc.shape = SphereShape{data.size.x * std::max({scale.x, scale.y, scale.z})};
+      break;
+    case ColliderShape::capsule:
+      desc.shape =
+          CapsuleShape{data.size.x * std::max(scale.x, scale.z), data.size.y * scale.y, Axis::y};
+      break;
+  }
+  desc.center = data.center * scale;
+  const quat root_inverse = glm::inverse(root.rotation());
+  desc.local_pose.position = root_inverse * (owner.position() - root.position());
+  desc.local_pose.rotation = glm::normalize(root_inverse * owner.rotation());
+  desc.trigger = data.trigger;
+  desc.layer = owner.layer();
+  desc.user_id = owner.id();
+  return desc;
+}
+
+bool has_body(const Object& object) {
+  return object.shape() && object.shape()->body;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world, const PhysicsConfig& config)
+    : world_(world), physics_(config) {
+  world_.add_observer(this);
+  world_.set_simulation(this);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  world_.set_simulation(nullptr);
+}
+
+Object* PhysicsSystem::body_root(Object& object) const {
+  for (Object* o = &object; o; o = o->parent())
+    if (has_body(*o)) return o;
+  return object.shape() && !object.shape()->colliders.empty() ? &object : nullptr;
+}
+
+void PhysicsSystem::mark(Object& object) {
+  Object* root = body_root(object);
+  if (!root || root->destroyed()) return;
+  Tracked& tracked = tracked_[root->id()];
+  tracked.root = root;
+  tracked.dirty = true;
+}
+
+void PhysicsSystem::object_built(Object& object) {
+  if (!object.shape()) return;
+  objects_[object.id()] = &object;
+  mark(object);
+}
+
+void PhysicsSystem::object_activation_changed(Object& object) {
+  if (object.shape()) mark(object);
+  for (Object* child : object.children()) object_activation_changed(*child);
+}
+
+void PhysicsSystem::object_destroyed(Object& object) {
+  for (Object* child : object.children()) object_destroyed(*child);
+  if (!object.shape()) return;
+  objects_.erase(object.id());
+  if (auto it = tracked_.find(object.id()); it != tracked_.end()) {
+    if (it->second.body) physics_.remove_body(*it->second.body);
+    tracked_.erase(it);
+    return;
+  }
+  if (Object* root = body_root(object); root && root != &object) mark(*root);
+}
+
+Object* PhysicsSystem::find(std::uint64_t user_id) const {
+  auto it = objects_.find(user_id);
+  return it == objects_.end() || it->second->destroyed() ? nullptr : it->second;
+}
+
+void PhysicsSystem::rebuild(Tracked& tracked) {
+  if (tracked.body) physics_.remove_body(*tracked.body);
+  tracked.body.reset();
+  tracked.members.clear();
+  tracked.dirty = false;
+  Object& root = *tracked.root;
+  tracked.pose_version = root.pose_version();
+  tracked.velocity_version = root.velocity_version();
+  if (!root.active()) return;
+
+  BodyDesc desc;
+  desc.pose = {root.position(), root.rotation()};
+  if (has_body(root)) {
+    const BodyData& body = *root.shape()->body;
+    desc.kind = body.kind == velmaro::BodyKind::dynamic ? BodyKind::dynamic : BodyKind::kinematic;
+    if (desc.kind == BodyKind::dynamic) {
+      desc.mass = body.mass;
+      desc.gravity = body.gravity;
+      desc.linear_velocity = root.velocity();
+    }
+  }
+  // The root's colliders and those of descendants without a body of their own.
+  std::vector<Object*> pending{&root};
+  while (!pending.empty()) {
+    Object* member = pending.back();
+    pending.pop_back();
+    if (!member->active()) continue;
+    if (member->shape()) {
+      for (const ColliderData& collider : member->shape()->colliders)
+        desc.colliders.push_back(describe_collider(collider, *member, root));
+      tracked.members.emplace_back(member, member->pose_version() - root.pose_version());
+    }
+    for (auto it = member->children().rbegin(); it != member->children().rend(); ++it)
+      if (!has_body(**it)) pending.push_back(*it);
+  }
+  if (desc.colliders.empty()) return;
+  tracked.body = physics_.add_body(desc);
+}
+
+void PhysicsSystem::sync_before_step() {
+  for (auto it = tracked_.begin(); it != tracked_.end();) {
+    Tracked& tracked = it->second;
+    if (tracked.root->destroyed()) {
+      if (tracked.body) physics_.remove_body(*tracked.body);
+      it = tracked_.erase(it);
+      continue;
+    }
+    Object& root = *tracked.root;
+    const std::uint64_t root_version = root.pose_version();
+    bool moved_inside = false;
+    for (const auto& [member, relative] : tracked.members)
+      moved_inside = moved_inside || member->pose_version() - root_version != relative;
+    if (tracked.dirty || moved_inside) {
+      rebuild(tracked);
+    } else if (tracked.body) {
+      if (root_version != tracked.pose_version) {
+        physics_.set_pose(*tracked.body, {root.position(), root.rotation()});
+        tracked.pose_version = root_version;
+      }
+      if (root.velocity_version() != tracked.velocity_version) {
+        tracked.velocity_version = root.velocity_version();
+        if (has_body(root) && root.shape()->body->kind == velmaro::BodyKind::dynamic)
+          physics_.set_linear_velocity(*tracked.body, root.velocity());
+      }
+    }
+    ++it;
+  }
+}
+
+void PhysicsSystem::read_back_after_step() {
+  for (auto& [id, tracked] : tracked_) {
+    if (!tracked.body || !has_body(*tracked.root)) continue;
+    Object& root = *tracked.root;
+    if (root.shape()->body->kind == velmaro::BodyKind::dynamic) {
+      const Pose pose = physics_.pose(*tracked.body);
+      root.set_pose(pose.position, pose.rotation);
+      tracked.pose_version = root.pose_version();
+    }
+    root.store_simulated_velocity(physics_.linear_velocity(*tracked.body));
+  }
+}
+
+void PhysicsSystem::deliver_events() {
+  static constexpr World::TriggerPhase kPhases[] = {
+      World::TriggerPhase::enter, World::TriggerPhase::stay, World::TriggerPhase::leave};
+  for (const TriggerEvent& event : physics_.trigger_events()) {
+    Object* self = find(event.self);
+    Object* other = find(event.other);
+    if (!self || !other || !self->active()) continue;
+    world_.deliver_trigger(*self, kPhases[static_cast<int>(event.phase)], *other);
+  }
+  for (const CollisionEvent& event : physics_.collision_events()) {
+    Object* self = find(event.self);
+    Object* other = find(event.other);
+    if (!self || !other || !self->active()) continue;
+    Collision collision{*other, event.other_layer, {}, event.relative_velocity};
+    for (const ContactPoint& contact : event.contacts) collision.contacts.push_back(contact.point);
+    world_.deliver_collision(*self, collision);
+  }
+}
+
+void PhysicsSystem::step(float seconds) {
+  sync_before_step();
+  physics_.step(seconds);
+  read_back_after_step();
+  deliver_events();
+}
+
+}  // namespace velmaro::physics
