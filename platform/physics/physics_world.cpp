@@ -22,7 +22,9 @@ using detail::ColliderSlot;
 struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsConfig& config) : config(config), scene(config.gravity) {}
   ~Impl() {
-    for (auto& [id, body] : bodies) leave_world(*body);
+    for (auto& [id, body] : bodies) {
+      if (body->active) remove_objects(*body);
+    }
   }
 
   Body& find(BodyId id, const char* operation) const {
@@ -64,9 +66,13 @@ struct PhysicsWorld::Impl {
     body.kinematic_velocity = glm::vec3(0.0f);
   }
 
-  void leave_world(Body& body) {
+  void remove_objects(Body& body) {
     for (ColliderSlot& slot : body.colliders) scene.world.removeCollisionObject(slot.object.get());
     if (body.mover) scene.world.removeRigidBody(body.mover.get());
+  }
+
+  void leave_world(Body& body) {
+    remove_objects(body);
     if (body.kind == BodyKind::fixed && body.has_solid_collider()) wake_dynamic_bodies();
   }
 

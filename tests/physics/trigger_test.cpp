@@ -216,6 +216,23 @@ TEST(Trigger, ChildColliderReportsAsTheChildWithItsLayer) {
   EXPECT_EQ(from_volume.other_layer, 5);
 }
 
+// Bullet puts a resting dynamic body to sleep after two seconds; its contacts with the volume
+// it rests in must go on being found.
+TEST(Trigger, DynamicBodyAsleepInsideAVolumeKeepsStaying) {
+  PhysicsWorld world(load_physics_config(testing::shipped_config_path()));
+  world.add_body(body(BodyKind::fixed, {0, -0.5f, 0}, {collider(BoxShape{{10, 1, 10}}, 50)}));
+  world.add_body(trigger_box({0, 1, 0}, {4, 2, 4}, kVolume));
+  world.add_body(moving_sphere(BodyKind::dynamic, {0, 0.5f, 0}, 0.5f, kMover));
+  world.step(kStep);
+  ASSERT_EQ(count(world.trigger_events(), TriggerPhase::enter, kVolume, kMover), 1);
+  int stays = 0;
+  for (int i = 0; i < 200; ++i) {
+    world.step(kStep);
+    stays += count(world.trigger_events(), TriggerPhase::stay, kVolume, kMover);
+  }
+  EXPECT_EQ(stays, 200);
+}
+
 struct Meeting {
   const char* name;
   BodyKind volume_kind;
