@@ -23,7 +23,9 @@ std::filesystem::path default_data_dir() {
 }
 
 Game::Game(GameOptions options)
-    : options_(std::move(options)), config_(read_game_config(options_.root)) {
+    : options_(std::move(options)),
+      config_(read_game_config(options_.root)),
+      settings_(options_.root) {
   register_game_types(types_);
   preferences_ = SqlitePreferences::open(options_.data_dir);
   number_format_ = std::make_unique<CultureNumberFormat>(choose_culture(options_.culture));

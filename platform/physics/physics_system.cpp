@@ -18,13 +18,13 @@ ColliderDesc describe_collider(const ColliderData& data, const Object& owner, co
   const vec3 scale = world_scale(owner);
   ColliderDesc desc;
   switch (data.shape) {
-    case ColliderShape::box:
+    case velmaro::ColliderShape::box:
       desc.shape = BoxShape{data.size * scale};
       break;
-    case ColliderShape::sphere:
+    case velmaro::ColliderShape::sphere:
       desc.shape = SphereShape{data.size.x * std::max({scale.x, scale.y, scale.z})};
       break;
-    case ColliderShape::capsule:
+    case velmaro::ColliderShape::capsule:
       desc.shape =
           CapsuleShape{data.size.x * std::max(scale.x, scale.z), data.size.y * scale.y, Axis::y};
       break;
