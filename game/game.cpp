@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
+#include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
 
@@ -52,8 +53,14 @@ Game::Game(GameOptions options)
   services_.video_ads_service = &ads_->video();
 
   world_ = std::make_unique<World>(types_, services_);
-  world_->scenes().set_root(options_.root / "scenes");
+  world_->scenes().set_root(options_.scene_dir.value_or(options_.root / "scenes"));
   world_->random().seed(config_.random_seed);
+  try {
+    physics_ = std::make_unique<physics::PhysicsSystem>(
+        *world_, physics::load_physics_config(options_.root / "config/physics.json"));
+  } catch (const physics::PhysicsError& error) {
+    throw ConfigError(error.what());
+  }
   world_->on_frame_start([this] {
     input_.begin_frame();
     ads_->begin_frame(world_->time().unscaled_now());

@@ -24,6 +24,9 @@ namespace velmaro {
 
 class Preferences;
 class NumberFormat;
+namespace physics {
+class PhysicsSystem;
+}
 
 class Game {
  public:
@@ -81,6 +84,7 @@ class Game {
   std::unique_ptr<headless::HeadlessAds> ads_;
   Services services_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<physics::PhysicsSystem> physics_;
   ScriptRunner script_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dump_sections_;
 };

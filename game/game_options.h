@@ -13,7 +13,8 @@ struct GameOptions {
   std::string culture;             // empty: from the environment
   std::optional<int> memory_mb;    // the device profile, when given
   std::optional<int> processors;
-  std::optional<std::string> first_scene;  // instead of the configured one
+  std::optional<std::string> first_scene;          // instead of the configured one
+  std::optional<std::filesystem::path> scene_dir;  // instead of root/scenes (tests' own scenes)
 };
 
 // $XDG_DATA_HOME/velmaro, else ~/.local/share/velmaro.

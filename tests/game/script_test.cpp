@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "platform/engine/log.h"
+#include "tests/game/game_fixture.h"
+
+namespace velmaro::testing {
+namespace {
+
+std::string capture_stdout(const std::function<void()>& body) {
+  std::ostringstream out;
+  auto* previous = std::cout.rdbuf(out.rdbuf());
+  body();
+  std::cout.rdbuf(previous);
+  return out.str();
+}
+
+TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\njump 3\n", ":2: unknown command \"jump\""},
+      {"frames\n", ":1: usage: frames N"},
+      {"frames 2 3\n", ":1: usage: frames N"},
+      {"frames 1\n\n# comment\nframes x\n",
+       ":4: the frame count must be a whole number, not \"x\""},
+      {"move Nobody 1 2 3\n", ":1: no object is named \"Nobody\""},
+      {"move Label 1 two 3\n", ":1: Y must be a number, not \"two\""},
+      {"press Label\n", ":1: \"Label\" is not a button"},
+      {"call Label Camera Shout\n", ":1: \"Label\" has no component Camera"},
+      {"call Label UiText Shout\n", ":1: UiText has no operation \"Shout\""},
+      {"screen 0 100\n", ":1: the screen size must be positive"},
+      {"device memory=lots\n", ":1: memory must be a whole number, not \"lots\""},
+      {"device ram=1\n", ":1: expected memory=MB or cpus=N, not \"ram=1\""},
+      {"gui \"Load 2nd level\n", ":1: a quoted word is not closed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Game game(test_options("script-errors", "Start"));
+    ASSERT_TRUE(game.start());
+    const auto file = write_script(game.options().data_dir, c.script);
+    ::testing::internal::CaptureStderr();
+    const int status = game.run_script(file);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(error, file.string() + c.message + "\n");
+  }
+}
+
+TEST(Script, NothingRunsWhenALaterLineIsWrong) {
+  Game game(test_options("script-checked-first", "Start"));
+  ASSERT_TRUE(game.start());
+  const auto file = write_script(game.options().data_dir, "frames 10\nfly\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(game.run_script(file), 2);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(game.world().time().frame_count(), 0);
+}
+
+TEST(Script, SameScriptSameOutput) {
+  const std::string script = "frames 5\nmove Body 0 0 0\nseconds 0.5\ndump\n";
+  std::string first, second;
+  for (std::string* out : {&first, &second}) {
+    Game game(test_options("script-repeat", "Start"));
+    ASSERT_TRUE(game.start());
+    const auto file = write_script(game.options().data_dir, script);
+    *out = capture_stdout([&] { EXPECT_EQ(game.run_script(file), 0); });
+  }
+  EXPECT_EQ(first, second);
+  const auto dump = nlohmann::json::parse(first);
+  EXPECT_EQ(dump["frame"], 35);
+  EXPECT_EQ(dump["scenes"], nlohmann::json::array({"Start"}));
+  EXPECT_EQ(dump["prefs"], nlohmann::json::parse(R"({"ints": {}, "strings": {}})"));
+  const auto& label = dump["objects"][1];
+  EXPECT_EQ(label["name"], "Label");
+  EXPECT_EQ(label["text"], "start");
+  EXPECT_EQ(label["scene"], "Start");
+  EXPECT_EQ(dump["objects"][3]["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
+}
+
+// The script's teleport is seen by the physics step like any move in play.
+class Counter : public Component {
+ public:
+  int enters = 0, stays = 0, leaves = 0;
+  float step_inside_stay = 0;
+  void on_trigger_enter(const TriggerContact& c) override { enters += c.tag() == "Target"; }
+  void on_trigger_stay(const TriggerContact&) override {
+    ++stays;
+    step_inside_stay = time().step();
+  }
+  void on_trigger_leave(const TriggerContact&) override { ++leaves; }
+};
+
+TEST(Script, AMoveByScriptEntersAndLeavesAVolume) {
+  Game game(test_options("script-trigger", "Start"));
+  ASSERT_TRUE(game.start());
+  auto& types = const_cast<TypeRegistry&>(game.world().types());
+  types.add<Counter>("Counter");
+  Counter& counter = game.world().add<Counter>(*game.world().find_object("Volume"));
+  const auto file = write_script(
+      game.options().data_dir, "frames 3\nmove Body 0 0 0\nframes 6\nmove Body 10 0 0\nframes 3\n");
+  ASSERT_EQ(game.run_script(file), 0);
+  EXPECT_EQ(counter.enters, 1);
+  EXPECT_EQ(counter.leaves, 1);
+  EXPECT_EQ(counter.stays, 4);  // 6 frames of 1/60 s hold 5 steps of 0.02 s: an enter, 4 stays
+  EXPECT_FLOAT_EQ(counter.step_inside_stay, 0.02f);
+}
+
+}  // namespace
+}  // namespace velmaro::testing
