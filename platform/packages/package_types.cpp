@@ -1,10 +1,19 @@
 #include "platform/packages/package_types.h"
 
 #include "platform/engine/type_registry.h"
+#include "platform/packages/animator.h"
+#include "platform/packages/follow_camera.h"
+#include "platform/packages/horse_controller.h"
+#include "platform/packages/user_control.h"
 
 namespace velmaro {
 
 // Each package registers its types here, one line a type.
-void register_package_types(TypeRegistry& registry) { (void)registry; }
+void register_package_types(TypeRegistry& registry) {
+  registry.add<Animator>("Animator");
+  registry.add<HorseController>("HorseController");
+  registry.add<UserControl>("UserControl");
+  registry.add<FollowCamera>("FollowCamera");
+}
 
 }  // namespace velmaro

@@ -1,0 +1,71 @@
+#include "platform/packages/follow_camera.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_time.h"
+
+namespace velmaro {
+
+FollowCamera::FollowCamera(const FollowCamera& other)
+    : Component(other),
+      target(other.target),
+      distance(other.distance),
+      aim_offset(other.aim_offset),
+      distance_rate(other.distance_rate),
+      cursor_visible(other.cursor_visible),
+      orbit_yaw(other.orbit_yaw),
+      orbit_pitch(other.orbit_pitch) {}
+
+void FollowCamera::add_start_step_first(std::function<void()> step) {
+  start_steps_.insert(start_steps_.begin(), std::move(step));
+}
+
+void FollowCamera::on_start() {
+  // A copy: a step may add further steps, which then wait for no later start.
+  const auto steps = start_steps_;
+  for (const auto& step : steps) step();
+  cursor_shown_ = cursor_visible;
+  const vec3 angles = object().euler_angles();
+  orbit_yaw = angles.y;
+  orbit_pitch = angles.x;
+}
+
+vec3 FollowCamera::aim_point() const {
+  return target->position() + aim_offset;
+}
+
+void FollowCamera::on_frame() {
+  const vec3 aim = aim_point();
+  if (!placed_) {
+    placed_ = true;
+    placed_distance_ = distance;
+  } else {
+    const float rate = distance_rate * time().frame_step();
+    placed_distance_ += (distance - placed_distance_) * std::clamp(rate, 0.0f, 1.0f);
+  }
+  const quat facing = rotation_from_euler({orbit_pitch, orbit_yaw, 0.0f});
+  object().set_pose(aim - facing * vec3(0, 0, 1) * placed_distance_, facing);
+}
+
+nlohmann::json FollowCamera::dump_state() const {
+  return {{"target", target ? nlohmann::json(target->name()) : nullptr},
+          {"distance", distance},
+          {"placed_distance", placed_distance_},
+          {"aim_height", aim_offset.y},
+          {"aim_offset", {aim_offset.x, aim_offset.y, aim_offset.z}},
+          {"orbit_yaw", orbit_yaw},
+          {"orbit_pitch", orbit_pitch},
+          {"cursor_shown", cursor_shown_}};
+}
+
+void FollowCamera::describe(TypeBuilder<FollowCamera>& type) {
+  type.field("target", &FollowCamera::target)
+      .field("distance", &FollowCamera::distance)
+      .field("aim_offset", &FollowCamera::aim_offset)
+      .field("distance_rate", &FollowCamera::distance_rate)
+      .field("cursor_visible", &FollowCamera::cursor_visible)
+      .field("orbit_yaw", &FollowCamera::orbit_yaw)
+      .field("orbit_pitch", &FollowCamera::orbit_pitch);
+}
+
+}  // namespace velmaro

@@ -1,0 +1,56 @@
+// The follow camera: it looks at a point `aim_offset` above its target from `distance` away,
+// along the direction given by its two orbit angles. The distance it is placed at glides
+// towards `distance` (each frame closes distance_rate × frame time of the gap), so a changed
+// distance is reached smoothly; the aim offset applies at once.
+//
+// Start routine: the steps others put first run in the order they end up in, then the
+// camera's own: show or hide the cursor by `cursor_visible`, and take the orbit angles from
+// the camera's current rotation (yaw, pitch). A step that throws ends the whole routine.
+// The camera's own rotation is its object's rotation.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/type_registry.h"
+
+namespace velmaro {
+
+class FollowCamera : public Component {
+ public:
+  Ref<Object> target;
+  float distance = 5.0f;        // world units behind the aim point
+  vec3 aim_offset{0, 1.5f, 0};  // world units from the target's position; y is the aim height
+  float distance_rate = 5.0f;   // per second
+  bool cursor_visible = false;  // applied when the camera starts
+  float orbit_yaw = 0.0f;       // degrees about the vertical axis
+  float orbit_pitch = 0.0f;     // degrees, positive looks down
+
+  FollowCamera() = default;
+  // A copy takes the editor fields; start steps stay with the original.
+  FollowCamera(const FollowCamera& other);
+
+  // Runs `step` before every step added so far and before the camera's own. A step may run
+  // after whatever added it is gone: capture handles (Ref), not raw pointers.
+  void add_start_step_first(std::function<void()> step);
+
+  bool cursor_shown() const { return cursor_shown_; }
+  float placed_distance() const { return placed_distance_; }
+  vec3 aim_point() const;  // throws MissingReference without a target
+
+  void on_start() override;
+  void on_frame() override;
+  nlohmann::json dump_state() const override;
+  static void describe(TypeBuilder<FollowCamera>& type);
+
+ private:
+  std::vector<std::function<void()>> start_steps_;
+  bool cursor_shown_ = true;
+  float placed_distance_ = 0.0f;
+  bool placed_ = false;
+};
+
+}  // namespace velmaro
