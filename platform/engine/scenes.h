@@ -63,6 +63,9 @@ class Scenes {
   bool unload(const std::string& name);
   std::shared_ptr<SceneOperation> unload_in_background(const std::string& name);
 
+  // Builds already-read scene data as one more loaded scene, at once (tests and tools).
+  SceneId add_scene(const SceneData& data) { return build(data); }
+
   // Operations not yet done, in the order asked.
   const std::vector<std::shared_ptr<SceneOperation>>& operations() const { return operations_; }
 
