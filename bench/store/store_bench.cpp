@@ -1,4 +1,4 @@
-// The wallet's per-frame step (spec Part 1.1: 34 integer keys written, then save) on the
+// The wallet's per-frame step (34 integer keys written, then save) on the
 // SQLite store, against a naive store that rewrites and fsyncs a whole file on every save.
 //   BM_WalletStepUnchanged/Sqlite   every value unchanged: the every-frame case (target <= 1 us)
 //   BM_WalletStepUnchanged/Memory   the same on MemoryPreferences, for reference

@@ -26,8 +26,10 @@ vec3 euler_from_rotation(quat rotation) {
 }
 
 vec3 lerp_clamped(vec3 from, vec3 to, float factor) {
-  const float t = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
-  return from + (to - from) * t;
+  // The ends are exact: from + (to - from) * 1 can miss `to` by a rounding.
+  if (!(factor > 0.0f)) return from;
+  if (factor >= 1.0f) return to;
+  return from + (to - from) * factor;
 }
 
 }  // namespace velmaro

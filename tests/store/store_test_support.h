@@ -63,7 +63,7 @@ class LogCapture {
   std::shared_ptr<spdlog::logger> previous_;
 };
 
-// The 34 keys the wallet (spec Part 1.1) writes every frame.
+// The 34 keys the wallet writes every frame.
 inline std::vector<std::string> wallet_keys() {
   std::vector<std::string> keys = {"Int", "ind1", "ind2", "ind3", "aaa"};
   for (int i = 1; i <= 29; ++i) keys.push_back("aaa" + std::to_string(i));
