@@ -4,7 +4,11 @@
 #include "platform/packages/animator.h"
 #include "platform/packages/follow_camera.h"
 #include "platform/packages/horse_controller.h"
+#include "platform/packages/particle_system.h"
+#include "platform/packages/renderer.h"
+#include "platform/packages/traffic_manager.h"
 #include "platform/packages/user_control.h"
+#include "platform/packages/vehicle.h"
 
 namespace velmaro {
 
@@ -14,6 +18,10 @@ void register_package_types(TypeRegistry& registry) {
   registry.add<HorseController>("HorseController");
   registry.add<UserControl>("UserControl");
   registry.add<FollowCamera>("FollowCamera");
+  registry.add<Vehicle>("Vehicle");
+  registry.add<ParticleSystem>("ParticleSystem");
+  registry.add<Renderer>("Renderer");
+  registry.add<TrafficManager>("TrafficManager");
 }
 
 }  // namespace velmaro

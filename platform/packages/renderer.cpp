@@ -1,0 +1,43 @@
+#include "platform/packages/renderer.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velmaro {
+
+Material& Renderer::shared_material() {
+  // Bound again when the name changed since, so that naming the material in code works too.
+  if (!bound_->shared || bound_->shared->name != material_name)
+    bound_->shared = MaterialLibrary::shared(world(), material_name);
+  return *bound_->shared;
+}
+
+Material& Renderer::material() {
+  if (!bound_->own) bound_->own = shared_material();
+  return *bound_->own;
+}
+
+const Material& Renderer::material_in_use() {
+  return bound_->own ? *bound_->own : shared_material();
+}
+
+void Renderer::on_create() {
+  // Holding the shared material from the start keeps what others set on it alive.
+  shared_material();
+}
+
+nlohmann::json Renderer::dump_state() const {
+  vec2 offset(0.0f);
+  if (bound_->own)
+    offset = bound_->own->main_texture_offset;
+  else if (const auto shared = MaterialLibrary::find(world(), material_name))
+    offset = shared->main_texture_offset;
+  return {{"material", material_name},
+          {"own_material", has_own_material()},
+          {"texture_offset", {offset.x, offset.y}}};
+}
+
+void Renderer::describe(TypeBuilder<Renderer>& type) {
+  type.field("material", &Renderer::material_name);
+}
+
+}  // namespace velmaro

@@ -1,0 +1,43 @@
+// Draws its object with a material. Renderers naming the same material share it; the first
+// request for the renderer's own material gives it a private copy, so that changing it
+// leaves every other renderer as it was.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/type_registry.h"
+#include "platform/packages/fresh_on_copy.h"
+#include "platform/packages/material.h"
+
+namespace velmaro {
+
+class Renderer : public Component {
+ public:
+  std::string material_name = "Default";  // the shared material, by name
+
+  // The material of that name shared by the world's renderers; changing it changes each of
+  // them that has no own copy.
+  Material& shared_material();
+  // This renderer's own material; the first call copies the shared one.
+  Material& material();
+  bool has_own_material() const { return bound_->own.has_value(); }
+  // What the renderer draws with: its own copy if it has one, else the shared material.
+  const Material& material_in_use();
+
+  void on_create() override;
+  nlohmann::json dump_state() const override;
+  static void describe(TypeBuilder<Renderer>& type);
+
+ private:
+  // A clone binds afresh to the named shared material, without the original's own copy.
+  struct Bound {
+    std::shared_ptr<Material> shared;
+    std::optional<Material> own;
+  };
+  FreshOnCopy<Bound> bound_;
+};
+
+}  // namespace velmaro
