@@ -1,7 +1,6 @@
 #include "game/game_types.h"
 
 #include "ads/ads_types.h"
-#include "economy/economy_types.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/package_types.h"
@@ -14,7 +13,6 @@ void register_game_types(TypeRegistry& registry) {
   register_engine_types(registry);
   register_package_types(registry);
   register_ads_types(registry);
-  register_economy_types(registry);
   register_riding_types(registry);
   register_traffic_fx_types(registry);
 }
