@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "game/game.h"
+#include "game/game_types.h"
 #include "platform/engine/log.h"
 #include "platform/store/store.h"
 
@@ -46,11 +47,28 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--memory", memory_mb, "The device's memory in MB")->check(CLI::PositiveNumber);
   app.add_option("--cpus", processors, "The device's processor count")->check(CLI::PositiveNumber);
+  bool list_types = false;
+  app.add_flag("--list-types", list_types,
+               "Print every component type with its fields and operations");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : 2;
+  }
+
+  if (list_types) {
+    velmaro::TypeRegistry types;
+    velmaro::register_game_types(types);
+    for (const auto& name : types.names()) {
+      const auto& info = *types.find(name);
+      std::cout << name << "\n";
+      for (const auto& field : info.fields)
+        std::cout << "  field " << field.name << ": " << field.type << "\n";
+      for (const auto& op : info.operations)
+        std::cout << "  operation " << op.name << (op.takes_argument ? "(argument)" : "()") << "\n";
+    }
+    return 0;
   }
 
   velmaro::log_to_console();
