@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "ads/ads_types.h"
+#include "device/device_types.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/package_types.h"
@@ -13,6 +14,7 @@ void register_game_types(TypeRegistry& registry) {
   register_engine_types(registry);
   register_package_types(registry);
   register_ads_types(registry);
+  register_device_types(registry);
   register_riding_types(registry);
   register_traffic_fx_types(registry);
 }

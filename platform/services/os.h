@@ -1,7 +1,10 @@
-// The operating system: links, quitting, and whether the game runs inside the editor.
+// The operating system: links, quitting, whether the game runs inside the editor, and the
+// bridge to Android classes.
 #pragma once
 
 #include <string>
+
+#include "platform/services/android_bridge.h"
 
 namespace velmaro {
 
@@ -12,6 +15,7 @@ class Os {
   // Asks the program to end after the current frame.
   virtual void quit() = 0;
   virtual bool runs_in_editor() const = 0;
+  virtual AndroidBridge& android() = 0;
 };
 
 }  // namespace velmaro

@@ -23,7 +23,7 @@ void HeadlessGui::end_pass() {
 }
 
 bool HeadlessGui::button(GuiRect rect, std::string_view label) {
-  drawing_.push_back({rect, std::string(label), skin().button.font_size});
+  drawing_.push_back({rect, std::string(label), skin().button.font_size, skin().label.font_size});
   return pressing_.count(std::string(label)) != 0;
 }
 
@@ -32,7 +32,8 @@ nlohmann::json HeadlessGui::to_json() const {
   for (const auto& b : last_pass_)
     buttons.push_back({{"label", b.label},
                        {"rect", {b.rect.left, b.rect.top, b.rect.width, b.rect.height}},
-                       {"font_size", b.font_size}});
+                       {"font_size", b.font_size},
+                       {"label_font_size", b.label_font_size}});
   return {{"buttons", buttons}};
 }
 
@@ -52,6 +53,80 @@ nlohmann::json HeadlessDevice::to_json() const {
           {"processors", processors_},
           {"quality_level", level_},
           {"quality_name", levels_.empty() ? "" : levels_.at(level_)}};
+}
+
+namespace {
+
+nlohmann::json arguments_json(const AndroidArguments& arguments) {
+  auto out = nlohmann::json::array();
+  for (const auto& argument : arguments) {
+    if (const auto* text = std::get_if<std::string>(&argument))
+      out.push_back(*text);
+    else
+      out.push_back({{"handle", std::get<AndroidObject>(argument).handle}});
+  }
+  return out;
+}
+
+}  // namespace
+
+AndroidClass HeadlessOs::find_class(const std::string& name) {
+  const AndroidClass found{next_handle_++, name};
+  calls_.push_back({{"android", "find_class"}, {"class", name}, {"handle", found.handle}});
+  return found;
+}
+
+AndroidObject HeadlessOs::create_object(const std::string& class_name,
+                                        const AndroidArguments& arguments) {
+  const AndroidObject made{next_handle_++};
+  calls_.push_back({{"android", "create_object"},
+                    {"class", class_name},
+                    {"arguments", arguments_json(arguments)},
+                    {"handle", made.handle}});
+  return made;
+}
+
+std::string HeadlessOs::static_string(const AndroidClass& type, const std::string& field) {
+  std::string value = type.name + "." + field;
+  calls_.push_back(
+      {{"android", "static_string"}, {"class", type.name}, {"field", field}, {"value", value}});
+  return value;
+}
+
+AndroidObject HeadlessOs::static_object(const AndroidClass& type, const std::string& field) {
+  const AndroidObject value{next_handle_++};
+  calls_.push_back({{"android", "static_object"},
+                    {"class", type.name},
+                    {"field", field},
+                    {"handle", value.handle}});
+  return value;
+}
+
+void HeadlessOs::check_target(const AndroidObject& target, const std::string& method) const {
+  if (target.handle == 0 || target.handle >= next_handle_)
+    throw AndroidError("cannot call \"" + method + "\": handle " + std::to_string(target.handle) +
+                       " names no instance");
+}
+
+void HeadlessOs::call(const AndroidObject& target, const std::string& method,
+                      const AndroidArguments& arguments) {
+  check_target(target, method);
+  calls_.push_back({{"android", "call"},
+                    {"target", target.handle},
+                    {"method", method},
+                    {"arguments", arguments_json(arguments)}});
+}
+
+AndroidObject HeadlessOs::call_object(const AndroidObject& target, const std::string& method,
+                                      const AndroidArguments& arguments) {
+  check_target(target, method);
+  const AndroidObject result{next_handle_++};
+  calls_.push_back({{"android", "call_object"},
+                    {"target", target.handle},
+                    {"method", method},
+                    {"arguments", arguments_json(arguments)},
+                    {"handle", result.handle}});
+  return result;
 }
 
 }  // namespace velmaro

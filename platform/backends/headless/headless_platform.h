@@ -71,7 +71,8 @@ class HeadlessGui final : public Gui {
   struct Button {
     GuiRect rect;
     std::string label;
-    int font_size;
+    int font_size;        // the skin's button style when it was drawn
+    int label_font_size;  // the skin's label style when it was drawn
   };
   // Every button with this label drawn in the next GUI pass reports a press.
   void press_next_pass(const std::string& label) { queued_.insert(label); }
@@ -115,7 +116,10 @@ class HeadlessDevice final : public Device {
   int processors_ = 8;
 };
 
-class HeadlessOs final : public Os {
+// Records every request in order. The Android bridge hands out handles 1, 2, ... to classes
+// and instances in the order they are made, reads a static string as "CLASS.FIELD", and refuses
+// a call on the null or an unknown instance, as the device would.
+class HeadlessOs final : public Os, private AndroidBridge {
  public:
   void open_url(const std::string& url) override { calls_.push_back({{"open_url", url}}); }
   void quit() override {
@@ -125,13 +129,26 @@ class HeadlessOs final : public Os {
   bool runs_in_editor() const override { return in_editor_; }
   void set_runs_in_editor(bool in_editor) { in_editor_ = in_editor; }
   bool quit_requested() const { return quit_requested_; }
+  AndroidBridge& android() override { return *this; }
   // Every request in order, for the dump; other OS features append here too.
   void record(nlohmann::json call) { calls_.push_back(std::move(call)); }
   const nlohmann::json& calls() const { return calls_; }
 
  private:
+  AndroidClass find_class(const std::string& name) override;
+  AndroidObject create_object(const std::string& class_name,
+                              const AndroidArguments& arguments) override;
+  std::string static_string(const AndroidClass& type, const std::string& field) override;
+  AndroidObject static_object(const AndroidClass& type, const std::string& field) override;
+  void call(const AndroidObject& target, const std::string& method,
+            const AndroidArguments& arguments) override;
+  AndroidObject call_object(const AndroidObject& target, const std::string& method,
+                            const AndroidArguments& arguments) override;
+  void check_target(const AndroidObject& target, const std::string& method) const;
+
   bool in_editor_ = false;
   bool quit_requested_ = false;
+  std::uint64_t next_handle_ = 1;
   nlohmann::json calls_ = nlohmann::json::array();
 };
 
