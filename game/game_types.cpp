@@ -6,6 +6,7 @@
 #include "platform/engine/ui.h"
 #include "platform/packages/package_types.h"
 #include "riding/riding_types.h"
+#include "save_travel/save_travel_types.h"
 #include "traffic_fx/traffic_fx_types.h"
 
 namespace velmaro {
@@ -16,6 +17,7 @@ void register_game_types(TypeRegistry& registry) {
   register_ads_types(registry);
   register_device_types(registry);
   register_riding_types(registry);
+  register_save_travel_types(registry);
   register_traffic_fx_types(registry);
 }
 

@@ -86,12 +86,17 @@ void SaveSystem::on_frame() {
   scenesToUnload.clear();
 }
 
-nlohmann::json SaveSystem::dump_state() const {
+nlohmann::json SaveSystem::slot_state() const {
   return {{"pos", {pos.x, pos.y, pos.z}},
           {"rot", rot},
           {"level", level ? nlohmann::json(*level) : nlohmann::json(nullptr)},
-          {"saved", saved},
-          {"scenesToUnload", scenesToUnload}};
+          {"saved", saved}};
+}
+
+nlohmann::json SaveSystem::dump_state() const {
+  nlohmann::json state = slot_state();
+  state["scenesToUnload"] = scenesToUnload;
+  return state;
 }
 
 void SaveSystem::describe(TypeBuilder<SaveSystem>& type) {

@@ -49,7 +49,9 @@ class SaveSystem : public Component {
 
   void on_create() override;
   void on_frame() override;
-  nlohmann::json dump_state() const override;
+  // {"pos": [x, y, z], "rot", "level" (null when absent), "saved"}
+  nlohmann::json slot_state() const;
+  nlohmann::json dump_state() const override;  // the slot state and the unload queue
   static void describe(TypeBuilder<SaveSystem>& type);
 };
 
