@@ -1,0 +1,16 @@
+// The broker's rewards, paid into the wallet named by `MoneySave::save`. When that wallet
+// has ended with its scene, a reward goes straight into the stored balance, so it is not
+// lost between scenes; a refusal has no panel to show and does nothing.
+#pragma once
+
+#include "ads/reward_receiver.h"
+
+namespace velmaro {
+
+class WalletRewards final : public RewardReceiver {
+ public:
+  void reward(World& world) override;
+  void refuse(World& world) override;
+};
+
+}  // namespace velmaro

@@ -1,0 +1,94 @@
+#include "game/ad_commands.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "economy/wallet_state.h"
+#include "game/game.h"
+
+namespace velmaro {
+namespace {
+
+using headless::AdOutcome;
+using headless::FillBehaviour;
+using headless::ShowEnding;
+
+constexpr const char* kFillWords = "fills|fails|never";
+constexpr const char* kEndingWords = "wait|close|skip|finish|fail";
+
+double optional_seconds(const ScriptRunner::Args& a, std::size_t index, const char* what) {
+  if (a.size() <= index) return 0.0;
+  const float seconds = parse_float_argument(a[index], what);
+  if (seconds < 0) throw ScriptArgumentError(std::string(what) + " cannot be negative");
+  return seconds;
+}
+
+FillBehaviour fill_from(const ScriptRunner::Args& a) {
+  const auto mode = headless::fill_mode_from_name(a[1]);
+  if (!mode)
+    throw ScriptArgumentError("the fill must be " + std::string(kFillWords) + ", not \"" + a[1] +
+                              "\"");
+  return {*mode, optional_seconds(a, 2, "the delay")};
+}
+
+ShowEnding ending_from(const ScriptRunner::Args& a) {
+  const auto outcome = headless::ending_from_name(a[1]);
+  if (!outcome)
+    throw ScriptArgumentError("the ending must be " + std::string(kEndingWords) + ", not \"" +
+                              a[1] + "\"");
+  return {*outcome, optional_seconds(a, 2, "the seconds after showing")};
+}
+
+// The video service names what is wrong with a placement it does not offer.
+template <class F>
+void for_placement(F&& change) {
+  try {
+    change();
+  } catch (const std::invalid_argument& error) {
+    throw ScriptArgumentError(error.what());
+  }
+}
+
+}  // namespace
+
+void add_ad_commands(Game& game) {
+  ScriptRunner& script = game.script();
+  script.add("ad-fill", {2, 3, std::string("ad-fill UNIT ") + kFillWords + " [DELAY]",
+                         [&game](const ScriptRunner::Args& a) {
+                           game.ads().set_unit_fill(a[0], fill_from(a));
+                         }});
+  script.add("ad-ending", {2, 3, std::string("ad-ending UNIT ") + kEndingWords + " [AFTER]",
+                           [&game](const ScriptRunner::Args& a) {
+                             game.ads().set_unit_ending(a[0], ending_from(a));
+                           }});
+  script.add("video-fill", {2, 3, std::string("video-fill PLACEMENT ") + kFillWords + " [DELAY]",
+                            [&game](const ScriptRunner::Args& a) {
+                              const FillBehaviour fill = fill_from(a);
+                              for_placement([&] { game.ads().set_placement_fill(a[0], fill); });
+                            }});
+  script.add("video-ending",
+             {2, 3, std::string("video-ending PLACEMENT ") + kEndingWords + " [AFTER]",
+              [&game](const ScriptRunner::Args& a) {
+                const ShowEnding ending = ending_from(a);
+                for_placement([&] { game.ads().set_placement_ending(a[0], ending); });
+              }});
+  script.add("ad", {1, 1, "ad close|skip|finish|fail", [&game](const ScriptRunner::Args& a) {
+                      headless::HeadlessAds& ads = game.ads();
+                      bool ended = false;
+                      if (a[0] == "close")
+                        ended = ads.close_ad();
+                      else if (a[0] == "skip")
+                        ended = ads.skip_ad();
+                      else if (a[0] == "finish")
+                        ended = ads.finish_ad();
+                      else if (a[0] == "fail")
+                        ended = ads.fail_ad();
+                      else
+                        throw ScriptArgumentError("the ad can close, skip, finish or fail, not \"" +
+                                                  a[0] + "\"");
+                      if (!ended) std::cerr << "note: no ad is on screen to " << a[0] << "\n";
+                    }});
+  game.add_dump_section("wallet", [&game] { return wallet_state(game.preferences()); });
+}
+
+}  // namespace velmaro

@@ -1,0 +1,73 @@
+// A world with the ad components, a video-ad initialiser and a broker, whose rewards go to a
+// log instead of a wallet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ads/ad.h"
+#include "ads/ads_types.h"
+#include "ads/reward_receiver.h"
+#include "ads/video_ads_initialiser.h"
+#include "platform/engine/ui.h"
+#include "tests/ads/ad_test_world.h"
+
+namespace velmaro::testing {
+
+inline const TypeRegistry& ads_test_types() {
+  static const TypeRegistry registry = [] {
+    TypeRegistry r;
+    register_engine_types(r);
+    register_ads_types(r);
+    return r;
+  }();
+  return registry;
+}
+
+// "reward" or "refuse", in the order the broker reported them.
+class RewardLog final : public RewardReceiver {
+ public:
+  void reward(World&) override { calls.push_back("reward"); }
+  void refuse(World&) override { calls.push_back("refuse"); }
+  std::vector<std::string> calls;
+};
+
+// What the ad services have ready once their first loads are through.
+struct Ready {
+  bool rewarded_video = true;      // the display-ad rewarded video
+  bool interstitial = true;        // the broker's interstitial
+  bool default_placement = true;   // video placement "video"
+  bool rewarded_placement = true;  // video placement "rewardedVideo"
+};
+
+struct BrokerWorld : AdTestWorld {
+  BrokerWorld() : AdTestWorld(ads_test_types()) { install_reward_receiver(&rewards); }
+  ~BrokerWorld() { install_reward_receiver(nullptr); }
+
+  // Makes the broker and the initialiser, lets every load that is to fill do so, and leaves
+  // the ads on screen until the test ends them.
+  Ad& start(const Ready& ready = {}) {
+    const auto fill = [](bool yes) {
+      return headless::FillBehaviour{yes ? headless::FillMode::fills : headless::FillMode::never};
+    };
+    ads.set_unit_fill(config.display.rewarded_video_unit, fill(ready.rewarded_video));
+    ads.set_unit_fill(config.display.interstitial_unit, fill(ready.interstitial));
+    ads.set_placement_fill(config.video.default_placement, fill(ready.default_placement));
+    ads.set_placement_fill("rewardedVideo", fill(ready.rewarded_placement));
+    for (const auto& unit : {config.display.rewarded_video_unit, config.display.interstitial_unit})
+      ads.set_unit_ending(unit, {});
+    for (const auto& placement : {config.video.default_placement, std::string("rewardedVideo")})
+      ads.set_placement_ending(placement, {});
+    world.add<ads::VideoAdsInitialiser>(object("VideoAds"));
+    Ad& broker = world.add<Ad>(object("Broker"));
+    frames(1);
+    settle();
+    return broker;
+  }
+  // Long enough for any load of the config to fill; its events are delivered by then.
+  void settle() { seconds(3); }
+
+  RewardLog rewards;
+};
+
+}  // namespace velmaro::testing

@@ -1,0 +1,67 @@
+// A world with the ad and economy components and a wallet object: the wallet, its sound, the
+// text that shows the balance and the refusal panel.
+#pragma once
+
+#include <string>
+
+#include "ads/ad.h"
+#include "ads/ads_types.h"
+#include "ads/video_ads_initialiser.h"
+#include "economy/economy_types.h"
+#include "economy/money_save.h"
+#include "platform/engine/ui.h"
+#include "tests/ads/ad_test_world.h"
+
+namespace velmaro::testing {
+
+inline const TypeRegistry& economy_test_types() {
+  static const TypeRegistry registry = [] {
+    TypeRegistry r;
+    register_engine_types(r);
+    register_ads_types(r);
+    register_economy_types(r);
+    return r;
+  }();
+  return registry;
+}
+
+struct EconomyWorld : AdTestWorld {
+  explicit EconomyWorld(std::string culture = "en_US")
+      : AdTestWorld(economy_test_types(), std::move(culture)) {}
+
+  MoneySave& add_wallet() {
+    wallet_object = &object("Wallet");
+    sound = &world.add<AudioSource>(*wallet_object);
+    sound->clip = "coins";
+    balance = &world.add<UiText>(object("Balance"));
+    reward_panel = &object("RewardPanel");
+    MoneySave& wallet = world.add<MoneySave>(*wallet_object);
+    wallet.Text = balance;
+    wallet.rewardpanel = reward_panel;
+    return wallet;
+  }
+  MoneySave& wallet() const { return wallet_object->get<MoneySave>(); }
+
+  // A broker and a video-ad initialiser; the ads stay on screen until the test ends them.
+  Ad& add_broker() {
+    for (const auto& unit : {config.display.rewarded_video_unit, config.display.interstitial_unit})
+      ads.set_unit_ending(unit, {});
+    for (const auto& placement : {config.video.default_placement, std::string("rewardedVideo")})
+      ads.set_placement_ending(placement, {});
+    world.add<ads::VideoAdsInitialiser>(object("VideoAds"));
+    return world.add<Ad>(object("Broker"));
+  }
+  void never_fills(const std::string& unit) {
+    ads.set_unit_fill(unit, {headless::FillMode::never});
+  }
+  void never_ready(const std::string& placement) {
+    ads.set_placement_fill(placement, {headless::FillMode::never});
+  }
+
+  Object* wallet_object = nullptr;
+  AudioSource* sound = nullptr;
+  UiText* balance = nullptr;
+  Object* reward_panel = nullptr;
+};
+
+}  // namespace velmaro::testing
