@@ -13,6 +13,8 @@
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
+#include "save_travel/save_slot_file.h"
+#include "save_travel/save_system.h"
 
 namespace velmaro {
 
@@ -29,6 +31,7 @@ Game::Game(GameOptions options)
       config_(read_game_config(options_.root)),
       settings_(options_.root) {
   register_game_types(types_);
+  settings_.provide(kRuntimeSettingsName, {{kDataDirKey, options_.data_dir.string()}});
   preferences_ = SqlitePreferences::open(options_.data_dir);
   number_format_ = std::make_unique<CultureNumberFormat>(choose_culture(options_.culture));
   device_ = std::make_unique<HeadlessDevice>(config_.quality_levels, config_.quality_level);
@@ -76,6 +79,10 @@ Game::Game(GameOptions options)
   add_dump_section("device", [this] { return device_->to_json(); });
   add_dump_section("os", [this] { return os_.calls(); });
   add_dump_section("ads", [this] { return ads_->snapshot(); });
+  add_dump_section("slot", [] {
+    const SaveSystem* slot = SaveSystem::instance.get_or_null();
+    return slot ? slot->slot_state() : nlohmann::json(nullptr);
+  });
   add_core_commands();
   add_ad_commands(*this);
 }
