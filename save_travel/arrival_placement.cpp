@@ -23,8 +23,8 @@ void place_on_arrival(FollowCamera& camera) {
   body.set_position(slot.pos);
   // Not wrapped to [0, 360): a yaw of 450 faces the same way as 90.
   const float yaw = slot.rot + kHalfTurnDegrees;
-  // The body stays upright; the camera keeps the pitch and roll it has once the body has
-  // turned (it may hang below the body), so only its heading changes.
+  // The body stays upright. The camera is read again after the body has turned, since it may
+  // hang below the body; it keeps its pitch and roll, so only its heading changes.
   body.set_euler_angles({0.0f, yaw, 0.0f});
   const vec3 camera_angles = camera.object().euler_angles();
   camera.object().set_euler_angles({camera_angles.x, yaw, camera_angles.z});

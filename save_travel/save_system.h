@@ -2,9 +2,9 @@
 // entered, and whether the point is valid), held for the whole run by the first slot created.
 // It can write the point to the save file and read it back, and it unloads queued scenes.
 //
-// The slot keeps no error of its own: an operation that fails ends with its error, which the
-// engine logs around the hook. Load is the exception that a damaged file makes plain: it logs
-// the reader's error and changes nothing.
+// The slot catches no errors: a failing operation ends with its error, which the engine logs
+// around the hook. Load alone logs a damaged or unreadable file itself, naming the file, and
+// then changes nothing.
 #pragma once
 
 #include <optional>

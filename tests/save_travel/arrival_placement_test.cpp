@@ -9,7 +9,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Scenes "City" and "City2" are alike: a body at (5, 0, 5) facing yaw 15, and a follow camera
+// Scenes "City" and "City2" both hold a body at (5, 0, 5) facing yaw 15, and a follow camera
 // on it pitched 10 and turned 40, whose orbit yaw starts at 77 and whose cursor is hidden.
 struct Arrival : ::testing::Test {
   TravelWorld t;
