@@ -35,3 +35,14 @@ function(velmaro_test name)
     PROPERTIES ENVIRONMENT
       "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg/cache;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/xdg/config")
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order.
+function(velmaro_add_subfolders)
+  file(GLOB folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT folders)
+  foreach(folder IN LISTS folders)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
