@@ -16,6 +16,7 @@
 // Components start before the physics step so that every trigger hook sees started state.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +89,8 @@ class World {
   // and hook, and the caller goes on with the next handler.
   template <class F>
   void run_hook(Component& component, const char* hook, F&& body) {
+    const auto started =
+        hook_timer_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     try {
       body();
     } catch (const std::exception& error) {
@@ -95,7 +98,15 @@ class World {
     } catch (...) {
       report_hook_failure(component, hook, "unknown error");
     }
+    if (hook_timer_) hook_timer_->add(component.type(), std::chrono::steady_clock::now() - started);
   }
+
+  // Profiling: when set, every hook's wall time is added up by component type.
+  struct HookTimer {
+    virtual ~HookTimer() = default;
+    virtual void add(const TypeInfo& type, std::chrono::steady_clock::duration spent) = 0;
+  };
+  void set_hook_timer(HookTimer* timer) { hook_timer_ = timer; }
   void report_hook_failure(const Component& component, const char* hook, const char* what) const;
 
   enum class TriggerPhase { enter, stay, leave };
@@ -142,6 +153,7 @@ class World {
   std::vector<std::function<void()>> frame_start_;
   std::vector<WorldObserver*> observers_;
   Simulation* simulation_ = nullptr;
+  HookTimer* hook_timer_ = nullptr;
   double physics_lag_ = 0.0;
   bool has_destroyed_ = false;
 };
