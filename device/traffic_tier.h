@@ -8,7 +8,6 @@
 
 namespace velmaro {
 
-
 struct TrafficLimits {
   int vehicles;
   int people;

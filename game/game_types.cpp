@@ -3,6 +3,7 @@
 #include "ads/ads_types.h"
 #include "device/device_types.h"
 #include "economy/economy_types.h"
+#include "menus/menus_types.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/package_types.h"
@@ -17,6 +18,7 @@ void register_game_types(TypeRegistry& registry) {
   register_package_types(registry);
   register_ads_types(registry);
   register_economy_types(registry);
+  register_menus_types(registry);
   register_device_types(registry);
   register_riding_types(registry);
   register_save_travel_types(registry);
