@@ -10,8 +10,4 @@ const nlohmann::json& ConfigSettings::file(std::string_view name) const {
   return files_.emplace(std::string(name), std::move(parsed)).first->second;
 }
 
-void ConfigSettings::provide(std::string name, nlohmann::json content) {
-  files_.insert_or_assign(std::move(name), std::move(content));
-}
-
 }  // namespace velmaro

@@ -12,9 +12,6 @@ class ConfigSettings final : public Settings {
  public:
   explicit ConfigSettings(std::filesystem::path root) : root_(std::move(root)) {}
   const nlohmann::json& file(std::string_view name) const override;
-  // Serves `content` as the entry `name` in place of config/NAME.json: values known only when
-  // the program runs, such as the data directory.
-  void provide(std::string name, nlohmann::json content);
 
  private:
   std::filesystem::path root_;

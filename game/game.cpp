@@ -13,7 +13,6 @@
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
-#include "save_travel/save_slot_file.h"
 #include "save_travel/save_system.h"
 
 namespace velmaro {
@@ -31,7 +30,7 @@ Game::Game(GameOptions options)
       config_(read_game_config(options_.root)),
       settings_(options_.root) {
   register_game_types(types_);
-  settings_.provide(kRuntimeSettingsName, {{kDataDirKey, options_.data_dir.string()}});
+  os_.set_data_directory(options_.data_dir);
   preferences_ = SqlitePreferences::open(options_.data_dir);
   number_format_ = std::make_unique<CultureNumberFormat>(choose_culture(options_.culture));
   device_ = std::make_unique<HeadlessDevice>(config_.quality_levels, config_.quality_level);

@@ -6,7 +6,7 @@
 
 namespace velmaro {
 
-SaveSlotFile find_save_slot_file(const Settings& settings) {
+SaveSlotFile find_save_slot_file(const Settings& settings, const std::filesystem::path& data_dir) {
   SaveSlotFile file;
   try {
     file.settings = parse_save_settings(settings.file("save").dump());
@@ -14,12 +14,8 @@ SaveSlotFile find_save_slot_file(const Settings& settings) {
     throw SaveSettingsError(std::string("config/save.json: ") + error.what());
   }
 
-  const nlohmann::json& runtime = settings.file(kRuntimeSettingsName);
-  const auto data_dir = runtime.find(kDataDirKey);
-  if (data_dir == runtime.end() || !data_dir->is_string() || data_dir->get<std::string>().empty())
-    throw SaveSettingsError(std::string("the \"") + kRuntimeSettingsName +
-                            "\" settings give no \"" + kDataDirKey + "\" for the save file");
-  file.path = std::filesystem::path(data_dir->get<std::string>()) / file.settings.file_name;
+  if (data_dir.empty()) throw SaveSettingsError("there is no data directory for the save file");
+  file.path = data_dir / file.settings.file_name;
   return file;
 }
 

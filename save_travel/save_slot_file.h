@@ -10,18 +10,13 @@ namespace velmaro {
 
 class Settings;
 
-// The settings entry the program provides at run time (not a file of config/), and its key
-// holding the data directory as a string.
-inline constexpr const char* kRuntimeSettingsName = "runtime";
-inline constexpr const char* kDataDirKey = "data_dir";
-
 struct SaveSlotFile {
   std::filesystem::path path;  // <data directory>/<settings.file_name>
   SaveFileSettings settings;
 };
 
-// Throws SaveSettingsError naming config/save.json and the key at fault, or naming the
-// data directory entry when it is missing or empty.
-SaveSlotFile find_save_slot_file(const Settings& settings);
+// Throws SaveSettingsError naming config/save.json and the key at fault, or saying that there
+// is no data directory when `data_dir` is empty.
+SaveSlotFile find_save_slot_file(const Settings& settings, const std::filesystem::path& data_dir);
 
 }  // namespace velmaro

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
+#include "platform/services/os.h"
 #include "save_travel/player_data_file.h"
 #include "save_travel/return_points.h"
 #include "save_travel/save_file_error.h"
@@ -44,12 +45,14 @@ void SaveSystem::setPos(vec3 p) {
 }
 
 void SaveSystem::Save() {
-  const SaveSlotFile file = find_save_slot_file(services().settings());
+  const SaveSlotFile file =
+      find_save_slot_file(services().settings(), services().os().data_directory());
   save_player_data_file(file.path, PlayerData{pos.x, pos.y, pos.z, rot, level}, file.settings);
 }
 
 void SaveSystem::Load() {
-  const SaveSlotFile file = find_save_slot_file(services().settings());
+  const SaveSlotFile file =
+      find_save_slot_file(services().settings(), services().os().data_directory());
   std::optional<PlayerData> record;
   try {
     record = load_player_data_file(file.path, file.settings);

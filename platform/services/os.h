@@ -2,6 +2,7 @@
 // bridge to Android classes.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/services/android_bridge.h"
@@ -15,6 +16,8 @@ class Os {
   // Asks the program to end after the current frame.
   virtual void quit() = 0;
   virtual bool runs_in_editor() const = 0;
+  // The application's persistent data directory: the preference store and the save file.
+  virtual std::filesystem::path data_directory() const = 0;
   virtual AndroidBridge& android() = 0;
 };
 

@@ -108,6 +108,7 @@ TEST_F(MainMenu, InsideTheEditorShareIsBusyForOneFrameAndSendsNothing) {
 // An Android side that refuses every step.
 class RefusingOs final : public Os, private AndroidBridge {
  public:
+  std::filesystem::path data_directory() const override { return {}; }
   void open_url(const std::string&) override {}
   void quit() override {}
   bool runs_in_editor() const override { return false; }

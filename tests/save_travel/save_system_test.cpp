@@ -32,7 +32,8 @@ struct SaveSlot : ::testing::Test {
   PlayerData file_record() const { return read_player_data(file_bytes(t.save_file())); }
   void write_record(const PlayerData& record) {
     put_file(t.save_file(),
-             write_player_data(record, find_save_slot_file(t.settings).settings.library_name));
+             write_player_data(record,
+                               find_save_slot_file(t.settings, t.data_dir).settings.library_name));
   }
 };
 
@@ -180,9 +181,9 @@ TEST_F(SaveSlot, AFailedSaveLeavesThePreviousFileWhole) {
 }
 
 TEST_F(SaveSlot, SaveAndLoadNameWhatIsMissingFromTheirSettings) {
-  t.settings.entries[kRuntimeSettingsName] = {{kDataDirKey, ""}};
+  t.os.set_data_directory({});
   EXPECT_THAT([&] { slot.Save(); },
-              ::testing::ThrowsMessage<SaveSettingsError>(HasSubstr("\"data_dir\"")));
+              ::testing::ThrowsMessage<SaveSettingsError>(HasSubstr("no data directory")));
   t.settings.entries["save"].erase("library_name");
   EXPECT_THAT([&] { slot.Load(); }, ::testing::ThrowsMessage<SaveSettingsError>(
                                         HasSubstr("config/save.json: missing key")));

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/backends/headless/headless_platform.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
@@ -49,6 +50,7 @@ inline TypeRegistry& travel_types() {
 struct TravelWorld {
   std::filesystem::path data_dir;
   MemorySettings settings;
+  HeadlessOs os;
   Services services;
   World world{travel_types(), services};
 
@@ -60,8 +62,9 @@ struct TravelWorld {
     std::filesystem::create_directories(data_dir);
     std::ifstream config(std::filesystem::path(VELMARO_SOURCE_DIR) / "config/save.json");
     settings.entries["save"] = nlohmann::json::parse(config);
-    settings.entries[kRuntimeSettingsName] = {{kDataDirKey, data_dir.string()}};
+    os.set_data_directory(data_dir);
     services.settings_service = &settings;
+    services.os_service = &os;
     world.scenes().set_root(std::filesystem::path(VELMARO_SOURCE_DIR) / "tests/save_travel/scenes");
   }
   ~TravelWorld() {
@@ -69,7 +72,7 @@ struct TravelWorld {
     std::filesystem::remove_all(data_dir, ignored);
   }
 
-  std::filesystem::path save_file() const { return find_save_slot_file(settings).path; }
+  std::filesystem::path save_file() const { return find_save_slot_file(settings, data_dir).path; }
 
   SaveSystem& add_slot(const std::string& name = "Slot") {
     return world.add<SaveSystem>(world.create_object(name));

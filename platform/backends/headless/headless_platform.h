@@ -129,6 +129,10 @@ class HeadlessOs final : public Os, private AndroidBridge {
   bool runs_in_editor() const override { return in_editor_; }
   void set_runs_in_editor(bool in_editor) { in_editor_ = in_editor; }
   bool quit_requested() const { return quit_requested_; }
+  std::filesystem::path data_directory() const override { return data_directory_; }
+  void set_data_directory(std::filesystem::path directory) {
+    data_directory_ = std::move(directory);
+  }
   AndroidBridge& android() override { return *this; }
   // Every request in order, for the dump; other OS features append here too.
   void record(nlohmann::json call) { calls_.push_back(std::move(call)); }
@@ -148,6 +152,7 @@ class HeadlessOs final : public Os, private AndroidBridge {
 
   bool in_editor_ = false;
   bool quit_requested_ = false;
+  std::filesystem::path data_directory_;
   std::uint64_t next_handle_ = 1;
   nlohmann::json calls_ = nlohmann::json::array();
 };
