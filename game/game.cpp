@@ -200,12 +200,6 @@ void Game::add_core_commands() {
                            }
                            if (memory <= 0 || cpus <= 0)
                              throw ScriptArgumentError("memory and cpus must be positive");
-                           try {
-                             ads_ = std::make_unique<headless::HeadlessAds>(
-                                 headless::load_ads_config(options_.root / "config/ads.json"));
-                           } catch (const std::exception& error) {
-                             throw ConfigError(error.what());
-                           }
                            device_->set_profile(memory, cpus);
                          }});
   script_.add("dump", {0, 0, "dump", [this](const ScriptRunner::Args&) {

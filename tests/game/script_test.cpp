@@ -82,6 +82,18 @@ TEST(Script, SameScriptSameOutput) {
   EXPECT_EQ(dump["objects"][3]["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
 }
 
+TEST(Script, TheDeviceCommandChangesOnlyTheDeviceProfile) {
+  Game game(test_options("script-device", "Start"));
+  ASSERT_TRUE(game.start());
+  auto* display_ads = game.services().display_ads_service;
+  const auto file = write_script(game.options().data_dir, "device memory=2000 cpus=3\nframes 1\n");
+  ASSERT_EQ(game.run_script(file), 0);
+  EXPECT_EQ(game.device().system_memory_mb(), 2000);
+  EXPECT_EQ(game.device().processor_count(), 3);
+  EXPECT_EQ(game.services().display_ads_service, display_ads);
+  EXPECT_EQ(&game.ads().display(), display_ads);
+}
+
 // The script's teleport is seen by the physics step like any move in play.
 class Counter : public Component {
  public:
