@@ -9,6 +9,8 @@ endfunction()
 if(VELMARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizers' instrumentation makes this warning misfire inside the standard library.
+  add_compile_options(-Wno-maybe-uninitialized)
 endif()
 
 # A library of the project's own code with the usual settings.

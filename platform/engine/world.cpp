@@ -71,7 +71,7 @@ void World::finish_building(const std::vector<Object*>& built) {
     if (!object->destroyed() && object->active()) run_created_hooks(*object);
 }
 
-void World::run_created_hooks(Object& object) {
+void World::run_created_hooks(Object& object, bool queue_starts) {
   object.created_ = true;
   // Indexes, not iterators: a created hook may add components to its own object.
   for (std::size_t i = 0; i < object.components_.size() && !object.destroyed(); ++i) {
@@ -79,7 +79,7 @@ void World::run_created_hooks(Object& object) {
     if (component.created_) continue;
     component.created_ = true;
     run_hook(component, "create", [&] { component.on_create(); });
-    if (component.enabled_) pending_start_.push_back(Ref<Component>(&component));
+    if (queue_starts && component.enabled_) pending_start_.push_back(Ref<Component>(&component));
   }
 }
 
@@ -87,7 +87,8 @@ void World::activation_changed(Object& object) {
   if (!object.built_ || object.destroyed()) return;
   for (WorldObserver* observer : observers_) observer->object_activation_changed(object);
   if (!object.active()) return;
-  if (!object.created_) return run_created_hooks(object);
+  // Components added while the object was inactive are created now, like the object's first.
+  run_created_hooks(object, false);
   for (const auto& component : object.components_)
     if (component->created_ && !component->started_ && component->enabled_)
       pending_start_.push_back(Ref<Component>(component.get()));

@@ -132,7 +132,7 @@ class World {
   void sweep();
 
  private:
-  void run_created_hooks(Object& object);
+  void run_created_hooks(Object& object, bool queue_starts = true);
   void start_pending();
   void run_frame_hooks();
   void run_gui_pass();

@@ -44,6 +44,19 @@ TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
   EXPECT_EQ(t.journal, (std::vector<std::string>{"child:create", "child:start", "child:frame"}));
 }
 
+TEST(Lifecycle, ComponentAddedWhileInactiveIsCreatedOnActivation) {
+  TestWorld t;
+  Object& a = t.world.create_object("a");
+  t.world.add<Recorder>(a).label = "first";
+  a.set_active(false);
+  t.world.add<Recorder>(a).label = "second";
+  t.frames(1);
+  a.set_active(true);
+  t.frames(1);
+  EXPECT_EQ(t.journal, (std::vector<std::string>{"a:create", "second:create", "first:start",
+                                                 "second:start", "first:frame", "second:frame"}));
+}
+
 TEST(Lifecycle, DisabledComponentGetsNoFramesAndStartsWhenEnabled) {
   TestWorld t;
   auto& r = t.world.add<Recorder>(t.world.create_object("a"));
