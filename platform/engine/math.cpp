@@ -9,8 +9,8 @@ float wrap_degrees(float degrees) {
   if (!std::isfinite(degrees)) return degrees;
   float wrapped = std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
-  // fmod of a tiny negative value can round back up to exactly 360.
-  return wrapped >= 360.0f ? 0.0f : wrapped;
+  // fmod of a tiny negative value can round back up to exactly 360; -0 reads as 0.
+  return wrapped >= 360.0f || wrapped == 0.0f ? 0.0f : wrapped;
 }
 
 quat rotation_from_euler(vec3 degrees) {

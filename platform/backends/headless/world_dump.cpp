@@ -41,10 +41,12 @@ nlohmann::json dump_world(World& world) {
   auto objects = nlohmann::json::array();
   for (Object* object : world.objects()) {
     const vec3 p = object->position();
+    const vec3 r = object->euler_angles();
     nlohmann::json entry = {{"name", object->name()},
                             {"scene", world.scenes().name_of(object->scene())},
                             {"active", object->active()},
-                            {"position", {p.x, p.y, p.z}}};
+                            {"position", {p.x, p.y, p.z}},
+                            {"rotation", {r.x, r.y, r.z}}};
     if (object->tag() != "Untagged") entry["tag"] = object->tag();
     if (const auto* text = object->find<UiText>()) entry["text"] = text->text;
     nlohmann::json states = nlohmann::json::object();

@@ -8,7 +8,8 @@ namespace velmaro {
 class World;
 
 // "scenes" (active scene names in load order), "loading" (background scene work under way)
-// and "objects" (each live object with name, scene, active, position, text for a UI text,
+// and "objects" (each live object with name, scene, active, position, rotation as Euler
+// angles (pitch, yaw, roll) in degrees, text for a UI text,
 // and the state of every component that reports one).
 nlohmann::json dump_world(World& world);
 
