@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/playthrough.h"
+
+namespace velmaro::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST_F(Playthrough, ABundleTouchedPaysOnceAndIsGoneForGood) {
+  const json dump = play(std::string(kIntoTheCity) + R"(
+move Player 956 20.5 830
+seconds 0.5
+move Player 956 20.5 829
+seconds 0.5
+)");
+  EXPECT_EQ(dump["wallet"]["balance"], 1000);
+  EXPECT_EQ(dump["wallet"]["collected"], json::array({0}));
+  EXPECT_EQ(dump["prefs"]["ints"]["aaa"], 1);
+  EXPECT_EQ(dump["prefs"]["ints"]["Int"], 1000);
+  EXPECT_EQ(object(dump, "MoneyBundle0"), nullptr);
+  EXPECT_EQ(object(dump, "BalanceText")->at("text"), "1,000");
+  EXPECT_THAT(dump["audio"]["plays"].dump(), ::testing::HasSubstr("\"source\":\"Wallet\""));
+}
+
+TEST_F(Playthrough, TheTripHomeAndBackPlacesTheBodyAtTheReturnPointTurnedHalfATurn) {
+  const json dump = play(std::string(kIntoTheCity) + R"(
+move Player 1038.65 20.15875 898.19
+seconds 1
+ad close
+seconds 1
+move Player 0 0.2616 -1
+seconds 1
+ad close
+seconds 1
+)");
+  EXPECT_EQ(dump["active_scene"], "City");
+  EXPECT_EQ(dump["slot"], json::parse(R"({"level": "ToHome1", "pos": [1038.65, 20.15875, 894.19],
+                                          "rot": 0.0, "saved": true})"));
+  const json& body = *object(dump, "PlayerBody");
+  EXPECT_EQ(body["position"], json::array({1038.65, 20.15875, 894.19}));
+  EXPECT_NEAR(body["rotation"][1].get<double>(), 180.0, 1e-3);
+  EXPECT_NEAR(object(dump, "MainCamera")->at("rotation")[1].get<double>(), 180.0, 1e-3);
+}
+
+TEST_F(Playthrough, ARestartKeepsTheProgress) {
+  play(std::string(kIntoTheCity) + R"(
+move Player 956 20.5 830
+seconds 0.5
+move Player 956 20.5 850
+seconds 0.5
+move Player 956 20.5 870
+seconds 0.5
+move Player 956 20.5 895
+seconds 0.5
+move Player 956 20.5 920
+seconds 0.5
+move Player 1000 20.15875 1000
+seconds 0.5
+press BuyMotoButton
+seconds 1
+)");
+  const json again = play(std::string(kIntoTheCity) + "move Player 956 20.5 830\nseconds 0.5\n");
+  EXPECT_EQ(again["wallet"]["balance"], 0);  // 5 × 1000, less the motorbike's 5000
+  EXPECT_EQ(again["wallet"]["ind1"], 1);
+  EXPECT_EQ(again["wallet"]["collected"], json::array({0, 1, 2, 3, 4}));
+  for (const char* gone : {"MoneyBundle0", "MoneyBundle4", "MotoShop"})
+    EXPECT_EQ(object(again, gone), nullptr) << gone;
+  EXPECT_NE(object(again, "MoneyBundle5"), nullptr);
+}
+
+TEST_F(Playthrough, NewGameClearsTheReturnPointSoTheCityNoLongerPlacesTheBody) {
+  const json dump = play(std::string(kIntoTheCity) + R"(
+move Player 1038.65 20.15875 898.19
+seconds 1
+ad close
+seconds 1
+key escape
+frames 2
+press NewGameButton
+seconds 1
+ad close
+seconds 1
+move Player 0 0.2616 -1
+seconds 1
+ad close
+seconds 1
+)");
+  EXPECT_EQ(dump["active_scene"], "City");
+  EXPECT_EQ(dump["slot"]["saved"], false);
+  EXPECT_EQ(dump["time_scale"], 1.0);
+  EXPECT_EQ(object(dump, "PlayerBody")->at("position"), json::array({960.0, 20.15875, 960.0}));
+}
+
+TEST_F(Playthrough, TheLongLivedObjectsSurviveAReturnToTheMenuAndTheSecondSetGoes) {
+  const json dump = play(std::string(kIntoTheCity) + R"(
+key escape
+frames 2
+press MenuButton
+seconds 1
+ad close
+seconds 1
+)");
+  EXPECT_EQ(dump["active_scene"], "ToMenu");
+  for (const char* kept : {"AdBroker", "AspectRatio", "Panel_16_9", "SaveSlot"}) {
+    int count = 0;
+    for (const auto& o : dump["objects"]) count += o["name"] == kept;
+    EXPECT_EQ(count, 1) << kept;
+    EXPECT_EQ(object(dump, kept)->at("scene"), "kept") << kept;
+  }
+  EXPECT_EQ(log_.messages("error"), std::vector<std::string>{});
+}
+
+// The rewarded ad's waterfall: the rewarded video when it is loaded, else the rewarded video
+// placement, else the interstitial, else the refusal panel for a second.
+TEST_F(Playthrough, ARewardedAdGrantsThroughEachBranchOfTheWaterfall) {
+  struct Branch {
+    const char* setup;
+    const char* end;
+    const char* shown;
+    int balance;
+    bool refused;
+  };
+  const Branch branches[] = {
+      {"", "ad finish\nseconds 1\n", "rewarded_video", 1000, false},
+      {"ad-fill velmaro-rewarded-main never\n", "ad finish\nseconds 1\n", "video_placement", 1000,
+       false},
+      {"ad-fill velmaro-rewarded-main never\nvideo-fill rewardedVideo never\n",
+       "ad close\nseconds 1\n", "interstitial", 1000, false},
+      {"ad-fill velmaro-rewarded-main never\nvideo-fill rewardedVideo never\n"
+       "ad-fill velmaro-interstitial-main never\n",
+       "seconds 0.5\n", nullptr, 0, true},
+  };
+  for (const auto& branch : branches) {
+    SCOPED_TRACE(branch.setup);
+    forget_progress();
+    const json dump = play(std::string(branch.setup) + kIntoTheCity +
+                           "press RewardButton\nframes 2\n" + branch.end);
+    EXPECT_EQ(object(dump, "RewardPanel")->at("active"), branch.refused);
+    EXPECT_EQ(dump["wallet"]["balance"], branch.balance);
+    const json& shows = dump["ads"]["shows"];
+    if (branch.shown) {
+      EXPECT_THAT(shows.dump(), ::testing::HasSubstr(branch.shown));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmaro::testing
