@@ -8,7 +8,7 @@
 namespace velmaro::headless {
 
 HeadlessInterstitial::HeadlessInterstitial(std::string unit, std::weak_ptr<DisplayAdsState> state)
-    : unit_(std::move(unit)), state_(std::move(state)) {}
+    : FullScreenDisplayAd(std::move(state), std::move(unit)) {}
 
 void HeadlessInterstitial::load(const AdRequest& request) {
   auto state = state_.lock();
@@ -28,14 +28,7 @@ void HeadlessInterstitial::show() {
     spdlog::warn("display ads: interstitial '{}' is not loaded; nothing is shown", unit_);
     return;
   }
-  auto showing = state->screen.show({AdNetwork::display, AdKind::interstitial, unit_,
-                                     [self = weak_from_this()](AdOutcome outcome) {
-                                       if (auto ad = self.lock()) ad->end_showing(outcome);
-                                     }},
-                                    state->queue.now());
-  if (!showing) return;
-  loaded_ = false;
-  state->post_timed_ending(unit_, *showing);
+  present(*state, AdKind::interstitial);
 }
 
 void HeadlessInterstitial::destroy() {
@@ -61,34 +54,11 @@ void HeadlessInterstitial::unsubscribe(Subscription subscription) {
   closed_handlers_.remove(subscription);
 }
 
-void HeadlessInterstitial::reconsider_load() {
-  if (load_.waiting()) start_load();
-}
-
 nlohmann::json HeadlessInterstitial::snapshot() const {
   return {{"unit", unit_},
           {"loaded", loaded_},
           {"loading", load_.waiting()},
           {"destroyed", destroyed_}};
-}
-
-void HeadlessInterstitial::start_load() {
-  auto state = state_.lock();
-  if (!state) return;
-  LoadState::Generation generation = load_.begin();
-  state->post_load_outcome(unit_, [self = weak_from_this(), generation](bool filled) {
-    if (auto ad = self.lock()) ad->settle(generation, filled);
-  });
-}
-
-void HeadlessInterstitial::settle(LoadState::Generation generation, bool filled) {
-  if (!load_.settle(generation)) return;
-  if (!filled) {
-    spdlog::info("display ads: interstitial '{}' failed to load", unit_);
-    return;
-  }
-  loaded_ = true;
-  loaded_handlers_.fire(event_name("loaded"));
 }
 
 void HeadlessInterstitial::end_showing(AdOutcome) {

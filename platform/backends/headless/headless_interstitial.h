@@ -7,14 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/display_ads_state.h"
-#include "platform/backends/headless/handler_list.h"
-#include "platform/backends/headless/load_state.h"
+#include "platform/backends/headless/full_screen_display_ad.h"
 #include "platform/services/display_ads.h"
 
 namespace velmaro::headless {
 
 class HeadlessInterstitial final : public Interstitial,
+                                   public FullScreenDisplayAd<HeadlessInterstitial>,
                                    public std::enable_shared_from_this<HeadlessInterstitial> {
  public:
   HeadlessInterstitial(std::string unit, std::weak_ptr<DisplayAdsState> state);
@@ -28,24 +27,15 @@ class HeadlessInterstitial final : public Interstitial,
   Subscription on_closed(AdHandler handler) override;
   void unsubscribe(Subscription subscription) override;
 
-  const std::string& unit() const { return unit_; }
-  // Decides an outstanding load again, after the unit's behaviour changed.
-  void reconsider_load();
   nlohmann::json snapshot() const;
 
  private:
-  void start_load();
-  void settle(LoadState::Generation generation, bool filled);
+  friend class FullScreenDisplayAd<HeadlessInterstitial>;
+  static constexpr const char* kKindName = "interstitial";
   void end_showing(AdOutcome outcome);
   std::string event_name(std::string_view event) const;
 
-  std::string unit_;
-  std::weak_ptr<DisplayAdsState> state_;
-  LoadState load_;
-  bool loaded_ = false;
   bool destroyed_ = false;
-  Subscription next_subscription_ = 1;
-  HandlerList<> loaded_handlers_;
   HandlerList<> closed_handlers_;
 };
 

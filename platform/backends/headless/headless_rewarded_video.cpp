@@ -8,7 +8,7 @@
 namespace velmaro::headless {
 
 HeadlessRewardedVideo::HeadlessRewardedVideo(std::weak_ptr<DisplayAdsState> state)
-    : state_(std::move(state)) {}
+    : FullScreenDisplayAd(std::move(state)) {}
 
 void HeadlessRewardedVideo::load(const AdRequest& request, std::string_view unit_id) {
   auto state = state_.lock();
@@ -25,14 +25,7 @@ void HeadlessRewardedVideo::show() {
     spdlog::warn("display ads: the rewarded video is not loaded; nothing is shown");
     return;
   }
-  auto showing = state->screen.show({AdNetwork::display, AdKind::rewarded_video, unit_,
-                                     [self = weak_from_this()](AdOutcome outcome) {
-                                       if (auto ad = self.lock()) ad->end_showing(outcome);
-                                     }},
-                                    state->queue.now());
-  if (!showing) return;
-  loaded_ = false;
-  state->post_timed_ending(unit_, *showing);
+  present(*state, AdKind::rewarded_video);
 }
 
 Subscription HeadlessRewardedVideo::on_loaded(AdHandler handler) {
@@ -54,33 +47,10 @@ void HeadlessRewardedVideo::unsubscribe(Subscription subscription) {
   closed_handlers_.remove(subscription);
 }
 
-void HeadlessRewardedVideo::reconsider_load() {
-  if (load_.waiting()) start_load();
-}
-
 nlohmann::json HeadlessRewardedVideo::snapshot() const {
   return {{"unit", unit_.empty() ? nlohmann::json(nullptr) : nlohmann::json(unit_)},
           {"loaded", loaded_},
           {"loading", load_.waiting()}};
-}
-
-void HeadlessRewardedVideo::start_load() {
-  auto state = state_.lock();
-  if (!state) return;
-  LoadState::Generation generation = load_.begin();
-  state->post_load_outcome(unit_, [self = weak_from_this(), generation](bool filled) {
-    if (auto ad = self.lock()) ad->settle(generation, filled);
-  });
-}
-
-void HeadlessRewardedVideo::settle(LoadState::Generation generation, bool filled) {
-  if (!load_.settle(generation)) return;
-  if (!filled) {
-    spdlog::info("display ads: rewarded video '{}' failed to load", unit_);
-    return;
-  }
-  loaded_ = true;
-  loaded_handlers_.fire(event_name("loaded"));
 }
 
 void HeadlessRewardedVideo::end_showing(AdOutcome outcome) {

@@ -7,14 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/display_ads_state.h"
-#include "platform/backends/headless/handler_list.h"
-#include "platform/backends/headless/load_state.h"
+#include "platform/backends/headless/full_screen_display_ad.h"
 #include "platform/services/display_ads.h"
 
 namespace velmaro::headless {
 
 class HeadlessRewardedVideo final : public RewardedVideo,
+                                    public FullScreenDisplayAd<HeadlessRewardedVideo>,
                                     public std::enable_shared_from_this<HeadlessRewardedVideo> {
  public:
   explicit HeadlessRewardedVideo(std::weak_ptr<DisplayAdsState> state);
@@ -28,22 +27,15 @@ class HeadlessRewardedVideo final : public RewardedVideo,
   Subscription on_closed(AdHandler handler) override;
   void unsubscribe(Subscription subscription) override;
 
-  const std::string& unit() const { return unit_; }  // of the last load; empty before one
-  void reconsider_load();
+  // unit() is the unit of the last load; empty before one.
   nlohmann::json snapshot() const;
 
  private:
-  void start_load();
-  void settle(LoadState::Generation generation, bool filled);
+  friend class FullScreenDisplayAd<HeadlessRewardedVideo>;
+  static constexpr const char* kKindName = "rewarded video";
   void end_showing(AdOutcome outcome);
   std::string event_name(std::string_view event) const;
 
-  std::string unit_;
-  std::weak_ptr<DisplayAdsState> state_;
-  LoadState load_;
-  bool loaded_ = false;
-  Subscription next_subscription_ = 1;
-  HandlerList<> loaded_handlers_;
   HandlerList<EarnedReward> rewarded_handlers_;
   HandlerList<> closed_handlers_;
 };
