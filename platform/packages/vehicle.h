@@ -1,4 +1,9 @@
 // A drivable vehicle: who drives it, and the speed of its rigid body.
+//
+// Entering seats the `driver` object on `seat` (carried along as its child), switches its
+// on-foot control off and hands the held keys to the vehicle: each frame they set the rigid
+// body's velocity along the vehicle's facing and turn it about the vertical axis. Leaving
+// sets the driver down at `exit_offset` (in the vehicle's axes) and gives control back.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +40,24 @@ struct FieldCodec<VehicleStatus> {
 class Vehicle : public Component {
  public:
   VehicleStatus status = VehicleStatus::empty;
+  Ref<Object> driver;         // the on-foot character that drives it
+  Ref<Object> seat;           // where the driver sits; none leaves the driver where it stands
+  float drive_speed = 12.0f;  // world units a second
+  float turn_speed = 60.0f;   // degrees a second
+  vec3 exit_offset{-2.0f, 0.0f, 0.0f};
+  std::string forward_key = "w";
+  std::string back_key = "s";
+  std::string left_key = "a";
+  std::string right_key = "d";
 
   bool player_driven() const { return status == VehicleStatus::player; }
   // The rigid body's linear velocity, world units a second, as the physics system keeps it.
   vec3 velocity() const { return object().velocity(); }
   float speed() const;
+  void enter();  // button target
+  void leave();  // button target
+
+  void on_frame() override;
 
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<Vehicle>& type);

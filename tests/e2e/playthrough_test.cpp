@@ -43,6 +43,41 @@ seconds 1
   EXPECT_NEAR(object(dump, "MainCamera")->at("rotation")[1].get<double>(), 180.0, 1e-3);
 }
 
+// Beside the parked sedan (at x 975, facing +z), in the car, half a second with w held.
+std::string drive_the_sedan() {
+  std::string script = std::string(kIntoTheCity) + R"(
+move Player 972.5 20.15875 930
+seconds 0.5
+press DriveSedanButton
+frames 2
+)";
+  for (int i = 0; i < 30; ++i) script += "key w\nframes 1\n";
+  return script + "seconds 0.5\n";
+}
+
+TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
+  const json driving = play(drive_the_sedan());
+  const json& sedan = *object(driving, "Sedan");
+  EXPECT_EQ(sedan["components"]["Vehicle"]["status"], 3);
+  EXPECT_GT(sedan["position"][2].get<double>(), 934.0);
+  EXPECT_NEAR(sedan["position"][0].get<double>(), 975.0, 0.5);
+  const json& player = *object(driving, "Player");
+  EXPECT_EQ(player["components"]["UserControl"]["enabled"], false);
+  EXPECT_NEAR(player["position"][2].get<double>(), sedan["position"][2].get<double>(), 0.1);
+  EXPECT_EQ(object(driving, "GetOutSedanButton")->at("active"), true);
+  EXPECT_EQ(object(driving, "DriveSedanButton")->at("active"), false);
+
+  const json parked = play(drive_the_sedan() + "press GetOutSedanButton\nseconds 0.5\n");
+  const json& still = *object(parked, "Sedan");
+  EXPECT_EQ(still["components"]["Vehicle"]["status"], 1);
+  const json& walker = *object(parked, "Player");
+  EXPECT_EQ(walker["components"]["UserControl"]["enabled"], true);
+  EXPECT_NEAR(walker["position"][0].get<double>(), still["position"][0].get<double>() - 1.9, 0.1);
+  EXPECT_NEAR(walker["position"][2].get<double>(), still["position"][2].get<double>(), 0.1);
+  EXPECT_EQ(object(parked, "DriveSedanButton")->at("active"), true);
+  EXPECT_EQ(object(parked, "GetOutSedanButton")->at("active"), false);
+}
+
 TEST_F(Playthrough, ARestartKeepsTheProgress) {
   play(std::string(kIntoTheCity) + R"(
 move Player 956 20.5 830
