@@ -53,17 +53,27 @@ class Playthrough : public ::testing::Test {
   std::filesystem::path data_dir_;
 };
 
-// From the menu into the city: play (an ad, then the home), out through the home's door.
-inline const char* kIntoTheCity = R"(
-seconds 3
-press PlayButton
-frames 2
-ad close
-seconds 1
+// Steps of a playthrough. Each door shows an ad, which the step closes.
+// Out of the home through its exit door, into the city.
+inline const std::string kOutOfTheHome = R"(
 move Player 0 0.2616 -1
 seconds 1
 ad close
 seconds 1
 )";
+// Into the home through the city's door.
+inline const std::string kIntoTheHome = R"(
+move Player 1038.65 20.15875 898.19
+seconds 1
+ad close
+seconds 1
+)";
+// From the menu into the city: play (an ad, then the home), out through the home's door.
+inline const std::string kIntoTheCity = R"(
+seconds 3
+press PlayButton
+frames 2
+ad close
+seconds 1)" + kOutOfTheHome;
 
 }  // namespace velmaro::testing

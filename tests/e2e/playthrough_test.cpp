@@ -8,7 +8,7 @@ namespace {
 using nlohmann::json;
 
 TEST_F(Playthrough, ABundleTouchedPaysOnceAndIsGoneForGood) {
-  const json dump = play(std::string(kIntoTheCity) + R"(
+  const json dump = play(kIntoTheCity + R"(
 move Player 956 20.5 830
 seconds 0.5
 move Player 956 20.5 829
@@ -24,16 +24,7 @@ seconds 0.5
 }
 
 TEST_F(Playthrough, TheTripHomeAndBackPlacesTheBodyAtTheReturnPointTurnedHalfATurn) {
-  const json dump = play(std::string(kIntoTheCity) + R"(
-move Player 1038.65 20.15875 898.19
-seconds 1
-ad close
-seconds 1
-move Player 0 0.2616 -1
-seconds 1
-ad close
-seconds 1
-)");
+  const json dump = play(kIntoTheCity + kIntoTheHome + kOutOfTheHome);
   EXPECT_EQ(dump["active_scene"], "City");
   EXPECT_EQ(dump["slot"], json::parse(R"({"level": "ToHome1", "pos": [1038.65, 20.15875, 894.19],
                                           "rot": 0.0, "saved": true})"));
@@ -45,7 +36,7 @@ seconds 1
 
 // Beside the parked sedan (at x 975, facing +z), in the car, half a second with w held.
 std::string drive_the_sedan() {
-  std::string script = std::string(kIntoTheCity) + R"(
+  std::string script = kIntoTheCity + R"(
 move Player 972.5 20.15875 930
 seconds 0.5
 press DriveSedanButton
@@ -79,7 +70,7 @@ TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
 }
 
 TEST_F(Playthrough, ARestartKeepsTheProgress) {
-  play(std::string(kIntoTheCity) + R"(
+  play(kIntoTheCity + R"(
 move Player 956 20.5 830
 seconds 0.5
 move Player 956 20.5 850
@@ -95,7 +86,7 @@ seconds 0.5
 press BuyMotoButton
 seconds 1
 )");
-  const json again = play(std::string(kIntoTheCity) + "move Player 956 20.5 830\nseconds 0.5\n");
+  const json again = play(kIntoTheCity + "move Player 956 20.5 830\nseconds 0.5\n");
   EXPECT_EQ(again["wallet"]["balance"], 0);  // 5 × 1000, less the motorbike's 5000
   EXPECT_EQ(again["wallet"]["ind1"], 1);
   EXPECT_EQ(again["wallet"]["collected"], json::array({0, 1, 2, 3, 4}));
@@ -105,22 +96,14 @@ seconds 1
 }
 
 TEST_F(Playthrough, NewGameClearsTheReturnPointSoTheCityNoLongerPlacesTheBody) {
-  const json dump = play(std::string(kIntoTheCity) + R"(
-move Player 1038.65 20.15875 898.19
-seconds 1
-ad close
-seconds 1
+  const json dump = play(kIntoTheCity + kIntoTheHome + R"(
 key escape
 frames 2
 press NewGameButton
 seconds 1
 ad close
 seconds 1
-move Player 0 0.2616 -1
-seconds 1
-ad close
-seconds 1
-)");
+)" + kOutOfTheHome);
   EXPECT_EQ(dump["active_scene"], "City");
   EXPECT_EQ(dump["slot"]["saved"], false);
   EXPECT_EQ(dump["time_scale"], 1.0);
@@ -128,7 +111,7 @@ seconds 1
 }
 
 TEST_F(Playthrough, TheLongLivedObjectsSurviveAReturnToTheMenuAndTheSecondSetGoes) {
-  const json dump = play(std::string(kIntoTheCity) + R"(
+  const json dump = play(kIntoTheCity + R"(
 key escape
 frames 2
 press MenuButton
