@@ -52,7 +52,15 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& type) {
   type.field("play_on_start", &ParticleSystem::play_on_start)
       .field("looping", &ParticleSystem::looping)
       .field("duration", &ParticleSystem::duration)
-      .field("destroy_when_stopped", &ParticleSystem::destroy_when_stopped);
+      .field("destroy_when_stopped", &ParticleSystem::destroy_when_stopped)
+      .field("rate", &ParticleSystem::rate)
+      .field("lifetime", &ParticleSystem::lifetime)
+      .field("speed", &ParticleSystem::speed)
+      .field("spread", &ParticleSystem::spread)
+      .field("direction", &ParticleSystem::direction)
+      .field("gravity", &ParticleSystem::gravity)
+      .field("particle_size", &ParticleSystem::particle_size)
+      .field("color", &ParticleSystem::color);
 }
 
 }  // namespace velmaro

@@ -37,7 +37,11 @@ nlohmann::json Renderer::dump_state() const {
 }
 
 void Renderer::describe(TypeBuilder<Renderer>& type) {
-  type.field("material", &Renderer::material_name);
+  type.field("material", &Renderer::material_name)
+      .field("mesh", &Renderer::mesh)
+      .field("size", &Renderer::size)
+      .field("center", &Renderer::center)
+      .field("decorative", &Renderer::decorative);
 }
 
 }  // namespace velmaro

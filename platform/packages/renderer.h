@@ -1,6 +1,6 @@
-// Draws its object with a material. Renderers naming the same material share it; the first
-// request for the renderer's own material gives it a private copy, so that changing it
-// leaves every other renderer as it was.
+// Draws a mesh on its object with a material. Renderers naming the same material share it;
+// the first request for the renderer's own material gives it a private copy, so that changing
+// it leaves every other renderer as it was.
 #pragma once
 
 #include <memory>
@@ -11,12 +11,19 @@
 #include "platform/engine/type_registry.h"
 #include "platform/packages/fresh_on_copy.h"
 #include "platform/packages/material.h"
+#include "platform/packages/mesh_kind.h"
 
 namespace velmaro {
 
 class Renderer : public Component {
  public:
   std::string material_name = "Default";  // the shared material, by name
+  MeshKind mesh = MeshKind::none;
+  // The mesh's extent in the object's local units; for cylinder, capsule and cone x and z
+  // are the diameter and y the height; a plane lies in XZ, a quad in XY.
+  vec3 size{1.0f};
+  vec3 center{0.0f};        // the mesh's offset from the object's origin, in local units
+  bool decorative = false;  // drawn with no collider to match it
 
   // The material of that name shared by the world's renderers; changing it changes each of
   // them that has no own copy.

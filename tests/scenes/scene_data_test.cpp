@@ -7,7 +7,10 @@
 
 #include <functional>
 
+#include "game/game_config.h"
 #include "platform/engine/log.h"
+#include "platform/packages/material_catalog.h"
+#include "platform/packages/mesh_kind.h"
 #include "riding/fitness_station.h"
 #include "save_travel/load_home_scene.h"
 #include "save_travel/return_points.h"
@@ -555,6 +558,21 @@ TEST(SceneFiles, InteriorsStartClearOfTheirVolumesAndTheTreadmillSpotsAreOnTheTr
     EXPECT_GE(distance_outside(exit, exit.shape()->colliders.front(), station.spot), kClearance)
         << station.name << ": the spot is at the exit";
   }
+}
+
+TEST(SceneFiles, EveryRendererResolvesItsMeshAndMaterial) {
+  const MaterialCatalog catalog = MaterialCatalog::read(
+      read_config_file(VELMARO_SOURCE_DIR, "materials.json"), "config/materials.json");
+  for (const auto& [name, scene] : all_scenes())
+    for (const auto& [object, renderer] : components_of(scene, "Renderer")) {
+      const std::string material = renderer->fields.value("material", "Default");
+      EXPECT_NE(catalog.find(material), nullptr)
+          << where(name, *object) << ": material \"" << material
+          << "\" is not in config/materials.json";
+      const std::string mesh = renderer->fields.value("mesh", "");
+      EXPECT_TRUE(mesh_kind_from_name(mesh))
+          << where(name, *object) << ": unknown mesh \"" << mesh << "\"";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "platform/packages/mesh_kind.h"
+
+#include <array>
+#include <utility>
+
+namespace velmaro {
+namespace {
+
+constexpr std::array<std::pair<MeshKind, std::string_view>, 10> kNames{{
+    {MeshKind::none, ""},
+    {MeshKind::box, "box"},
+    {MeshKind::cylinder, "cylinder"},
+    {MeshKind::sphere, "sphere"},
+    {MeshKind::capsule, "capsule"},
+    {MeshKind::cone, "cone"},
+    {MeshKind::plane, "plane"},
+    {MeshKind::quad, "quad"},
+    {MeshKind::humanoid, "humanoid"},
+    {MeshKind::horse, "horse"},
+}};
+
+}  // namespace
+
+std::string_view mesh_kind_name(MeshKind kind) {
+  for (const auto& [k, name] : kNames)
+    if (k == kind) return name;
+  return "";
+}
+
+std::optional<MeshKind> mesh_kind_from_name(std::string_view name) {
+  for (const auto& [kind, n] : kNames)
+    if (n == name) return kind;
+  return std::nullopt;
+}
+
+std::string mesh_kind_names() {
+  std::string all;
+  for (const auto& [kind, name] : kNames) {
+    if (!all.empty()) all += ", ";
+    all += "\"" + std::string(name) + "\"";
+  }
+  return all;
+}
+
+}  // namespace velmaro
