@@ -1,10 +1,10 @@
-// velmaro: runs the game. With no window backend yet, it runs headless at a fixed frame rate,
-// following a script when one is given.
+// velmaro: runs the game on the backend the command line chooses, following a script when
+// one is given.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 
-#include "game/game.h"
+#include "app/headless_game.h"
 #include "game/game_types.h"
 #include "platform/engine/log.h"
 #include "platform/store/store.h"
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   if (!scene.empty()) options.first_scene = scene;
 
   try {
-    velmaro::Game game(options);
+    velmaro::HeadlessGame game(options);
     if (!game.start()) return 1;
     if (!script.empty()) return game.run_script(script);
     game.run_frames(frames);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "game/ad_commands.h"
+#include "economy/wallet_state.h"
 #include "game/culture_number_format.h"
 #include "game/game_types.h"
 #include "platform/backends/headless/world_dump.h"
@@ -25,35 +25,32 @@ std::filesystem::path default_data_dir() {
   return std::filesystem::current_path() / "velmaro-data";
 }
 
-Game::Game(GameOptions options)
+Game::Game(GameOptions options, Backend& backend)
     : options_(std::move(options)),
       config_(read_game_config(options_.root)),
+      backend_(backend),
       settings_(options_.root) {
   register_game_types(types_);
-  os_.set_data_directory(options_.data_dir);
   preferences_ = SqlitePreferences::open(options_.data_dir);
   number_format_ = std::make_unique<CultureNumberFormat>(choose_culture(options_.culture));
-  device_ = std::make_unique<HeadlessDevice>(config_.quality_levels, config_.quality_level);
   try {
-    ads_ = std::make_unique<headless::HeadlessAds>(
-        headless::load_ads_config(options_.root / "config/ads.json"));
+    backend_.start({.root = options_.root,
+                    .data_dir = options_.data_dir,
+                    .quality_levels = config_.quality_levels,
+                    .quality_level = config_.quality_level,
+                    .memory_mb = config_.memory_mb,
+                    .processors = config_.processors,
+                    .memory_override = options_.memory_mb,
+                    .processors_override = options_.processors},
+                   services_);
+  } catch (const ConfigError&) {
+    throw;
   } catch (const std::exception& error) {
     throw ConfigError(error.what());
   }
-  device_->set_profile(options_.memory_mb.value_or(config_.memory_mb),
-                       options_.processors.value_or(config_.processors));
-
   services_.preferences_service = preferences_.get();
-  services_.input_service = &input_;
-  services_.audio_service = &audio_;
-  services_.screen_service = &screen_;
-  services_.gui_service = &gui_;
-  services_.device_service = device_.get();
-  services_.os_service = &os_;
   services_.number_format_service = number_format_.get();
   services_.settings_service = &settings_;
-  services_.display_ads_service = &ads_->display();
-  services_.video_ads_service = &ads_->video();
 
   world_ = std::make_unique<World>(types_, services_);
   world_->scenes().set_root(options_.scene_dir.value_or(options_.root / "scenes"));
@@ -64,36 +61,36 @@ Game::Game(GameOptions options)
   } catch (const physics::PhysicsError& error) {
     throw ConfigError(error.what());
   }
-  world_->on_frame_start([this] {
-    input_.begin_frame();
-    ads_->begin_frame(world_->time().unscaled_now());
-  });
+  world_->on_frame_start([this] { backend_.begin_frame(world_->time().unscaled_now()); });
+  backend_.attach(*world_);
 
+  add_dump_section("backend", [this] { return std::string(backend_.name()); });
   add_dump_section("prefs", [this] {
     return nlohmann::json{{"ints", preferences_->all_ints()},
                           {"strings", preferences_->all_strings()}};
   });
-  add_dump_section("audio", [this] { return audio_.to_json(); });
-  add_dump_section("gui", [this] { return gui_.to_json(); });
-  add_dump_section("device", [this] { return device_->to_json(); });
-  add_dump_section("os", [this] { return os_.calls(); });
-  add_dump_section("ads", [this] { return ads_->snapshot(); });
   add_dump_section("slot", [] {
     const SaveSystem* slot = SaveSystem::instance.get_or_null();
     return slot ? slot->slot_state() : nlohmann::json(nullptr);
   });
+  add_dump_section("wallet", [this] { return wallet_state(*preferences_); });
+  for (auto& [name, fill] : backend_.dump_sections())
+    add_dump_section(std::move(name), std::move(fill));
   add_core_commands();
-  add_ad_commands(*this);
+  backend_.add_script_commands(script_, *world_);
 }
 
-Game::~Game() = default;
+Game::~Game() {
+  backend_.stop();
+}
 
 bool Game::start() {
   return world_->scenes().load_now(options_.first_scene.value_or(config_.first_scene));
 }
 
-void Game::run_frame() {
+void Game::run_frame(bool present) {
   world_->run_frame(frame_seconds());
+  if (present) backend_.end_frame(*world_);
 }
 
 void Game::run_frames(int count) {
@@ -175,33 +172,6 @@ void Game::add_core_commands() {
                            op->call(*target, a.size() == 4 ? a[3] : std::string());
                          });
                        }});
-  script_.add("key", {1, 1, "key NAME",
-                      [this](const ScriptRunner::Args& a) { input_.press_next_frame(a[0]); }});
-  script_.add("gui", {1, 1, "gui LABEL",
-                      [this](const ScriptRunner::Args& a) { gui_.press_next_pass(a[0]); }});
-  script_.add("screen", {2, 2, "screen WIDTH HEIGHT", [this](const ScriptRunner::Args& a) {
-                           const int w = parse_int_argument(a[0], "the width");
-                           const int h = parse_int_argument(a[1], "the height");
-                           if (w <= 0 || h <= 0)
-                             throw ScriptArgumentError("the screen size must be positive");
-                           screen_.resize(w, h);
-                         }});
-  script_.add("device", {1, 2, "device memory=MB cpus=N", [this](const ScriptRunner::Args& a) {
-                           int memory = device_->system_memory_mb();
-                           int cpus = device_->processor_count();
-                           for (const auto& word : a) {
-                             if (word.rfind("memory=", 0) == 0)
-                               memory = parse_int_argument(word.substr(7), "memory");
-                             else if (word.rfind("cpus=", 0) == 0)
-                               cpus = parse_int_argument(word.substr(5), "cpus");
-                             else
-                               throw ScriptArgumentError("expected memory=MB or cpus=N, not \"" +
-                                                         word + "\"");
-                           }
-                           if (memory <= 0 || cpus <= 0)
-                             throw ScriptArgumentError("memory and cpus must be positive");
-                           device_->set_profile(memory, cpus);
-                         }});
   script_.add("dump", {0, 0, "dump", [this](const ScriptRunner::Args&) {
                          std::cout << dump().dump() << std::endl;
                        }});

@@ -1,6 +1,6 @@
-// The composition root: the services, the registered types and the world, wired together,
-// with the headless script's commands and dump. The program and the end-to-end tests both
-// run the game through this class.
+// The game put together on a backend: the registered types, the world, the preference store
+// and physics, the script's commands and the dump. The backend, which owns the input, audio,
+// screen, GUI, device, OS and ad services, is reached only through its contract.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +13,7 @@
 #include "game/config_settings.h"
 #include "game/game_config.h"
 #include "game/game_options.h"
-#include "platform/backends/headless/headless_ads.h"
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/backend.h"
 #include "platform/backends/headless/script_runner.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/world.h"
@@ -31,7 +30,8 @@ class PhysicsSystem;
 class Game {
  public:
   // Throws ConfigError for bad configuration and StoreError for an unusable data directory.
-  explicit Game(GameOptions options);
+  // The backend must outlive the game.
+  Game(GameOptions options, Backend& backend);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -40,22 +40,18 @@ class Game {
   const GameConfig& config() const { return config_; }
   const GameOptions& options() const { return options_; }
   Preferences& preferences() { return *preferences_; }
-  HeadlessInput& input() { return input_; }
-  HeadlessAudio& audio() { return audio_; }
-  HeadlessScreen& screen() { return screen_; }
-  HeadlessGui& gui() { return gui_; }
-  HeadlessDevice& device() { return *device_; }
-  HeadlessOs& os() { return os_; }
-  headless::HeadlessAds& ads() { return *ads_; }
+  Backend& backend() { return backend_; }
   Services& services() { return services_; }
   ScriptRunner& script() { return script_; }
 
   // Loads the first scene; false when it cannot be loaded (the error is logged).
   bool start();
-  void run_frame();
+  // One world frame of the configured step; the backend begins it and, with `present`, draws
+  // and shows it when it ends.
+  void run_frame(bool present = true);
   void run_frames(int count);
   float frame_seconds() const { return 1.0f / static_cast<float>(config_.frames_per_second); }
-  bool quit_requested() const { return os_.quit_requested(); }
+  bool quit_requested() const { return backend_.quit_requested(); }
 
   // Adds a top-level entry to the dump, filled when the dump is taken.
   void add_dump_section(std::string name, std::function<nlohmann::json()> fill);
@@ -74,14 +70,8 @@ class Game {
   TypeRegistry types_;
   std::unique_ptr<Preferences> preferences_;
   std::unique_ptr<NumberFormat> number_format_;
-  HeadlessInput input_;
-  HeadlessAudio audio_;
-  HeadlessScreen screen_;
-  HeadlessGui gui_;
-  std::unique_ptr<HeadlessDevice> device_;
-  HeadlessOs os_;
+  Backend& backend_;
   ConfigSettings settings_;
-  std::unique_ptr<headless::HeadlessAds> ads_;
   Services services_;
   std::unique_ptr<World> world_;
   std::unique_ptr<physics::PhysicsSystem> physics_;

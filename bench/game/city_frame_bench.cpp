@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "game/game.h"
+#include "app/headless_game.h"
 #include "game/game_types.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
@@ -51,7 +51,7 @@ void BM_CityFrame(benchmark::State& state) {
   options.first_scene = "City";
   options.culture = "en_US";
   {
-    Game game(options);
+    HeadlessGame game(options);
     if (!game.start()) {
       state.SkipWithError("the City scene does not load");
       return;

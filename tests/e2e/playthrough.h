@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/game.h"
+#include "app/headless_game.h"
 #include "platform/engine/log.h"
 
 namespace velmaro::testing {
@@ -33,7 +33,7 @@ class Playthrough : public ::testing::Test {
     options.data_dir = data_dir_;
     options.culture = "en_US";
     if (!scene.empty()) options.first_scene = scene;
-    Game game(options);
+    HeadlessGame game(options);
     EXPECT_TRUE(game.start());
     const auto file = data_dir_ / "play.script";
     std::ofstream(file) << script;

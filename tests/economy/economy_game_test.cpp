@@ -17,7 +17,8 @@ GameOptions street_options(const std::string& name) {
   return options;
 }
 
-std::string run_capturing_stdout(Game& game, const std::string& script, int* status = nullptr) {
+std::string run_capturing_stdout(HeadlessGame& game, const std::string& script,
+                                 int* status = nullptr) {
   const auto file = write_script(game.options().data_dir, script);
   std::ostringstream out;
   auto* previous = std::cout.rdbuf(out.rdbuf());
@@ -36,7 +37,7 @@ const nlohmann::json* find_named(const nlohmann::json& dump, const std::string& 
 TEST(EconomyGame, ARewardAndAPickupPayAndStayPaidAcrossScenesAndRuns) {
   const GameOptions options = street_options("economy-game");
   {
-    Game game(options);
+    HeadlessGame game(options);
     ASSERT_TRUE(game.start());
     int status = -1;
     const auto dump = nlohmann::json::parse(run_capturing_stdout(
@@ -67,7 +68,7 @@ TEST(EconomyGame, ARewardAndAPickupPayAndStayPaidAcrossScenesAndRuns) {
   }
   GameOptions again = options;
   again.first_scene = "Street";
-  Game game(again);
+  HeadlessGame game(again);
   ASSERT_TRUE(game.start());
   game.run_frames(10);
   EXPECT_EQ(game.world().find_object("Bundle"), nullptr);
@@ -96,7 +97,7 @@ TEST(EconomyGame, ScriptedFillsAndEndingsDecideTheReward) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Game game(street_options("economy-script"));
+    HeadlessGame game(street_options("economy-script"));
     ASSERT_TRUE(game.start());
     int status = -1;
     const auto dump = nlohmann::json::parse(
@@ -128,7 +129,7 @@ TEST(EconomyGame, AdCommandErrorsNameFileAndLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Game game(street_options("economy-script-errors"));
+    HeadlessGame game(street_options("economy-script-errors"));
     ASSERT_TRUE(game.start());
     const auto file = write_script(game.options().data_dir, c.script);
     ::testing::internal::CaptureStderr();
@@ -139,7 +140,7 @@ TEST(EconomyGame, AdCommandErrorsNameFileAndLine) {
 }
 
 TEST(EconomyGame, EndingAnAdWhenNoneIsOnScreenIsANote) {
-  Game game(street_options("economy-no-ad"));
+  HeadlessGame game(street_options("economy-no-ad"));
   ASSERT_TRUE(game.start());
   const auto file = write_script(game.options().data_dir, "ad finish\n");
   ::testing::internal::CaptureStderr();

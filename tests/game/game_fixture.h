@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/game.h"
+#include "app/headless_game.h"
 
 namespace velmaro::testing {
 

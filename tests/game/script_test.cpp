@@ -17,6 +17,28 @@ std::string capture_stdout(const std::function<void()>& body) {
   return out.str();
 }
 
+// Each step is one script command followed by one frame, and what the input reports then.
+TEST(Script, HeldKeysStayDownUntilReleasedAndTappedKeysForOneFrame) {
+  struct Step {
+    const char* command;
+    bool pressed;
+    bool held;
+  };
+  const Step steps[] = {
+      {"hold w", true, true},      {"frames 1", false, true}, {"key w", false, true},
+      {"release w", false, false}, {"key w", true, true},     {"frames 1", false, false},
+  };
+  HeadlessGame game(test_options("script-held-keys", "Start"));
+  ASSERT_TRUE(game.start());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    ASSERT_EQ(game.run_script(write_script(game.options().data_dir, step.command)), 0);
+    if (std::string(step.command) != "frames 1") game.run_frame();
+    EXPECT_EQ(game.input().key_pressed("w"), step.pressed);
+    EXPECT_EQ(game.input().key_held("w"), step.held);
+  }
+}
+
 TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
   struct Case {
     const char* script;
@@ -37,10 +59,12 @@ TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
       {"device memory=lots\n", ":1: memory must be a whole number, not \"lots\""},
       {"device ram=1\n", ":1: expected memory=MB or cpus=N, not \"ram=1\""},
       {"gui \"Load 2nd level\n", ":1: a quoted word is not closed"},
+      {"hold\n", ":1: usage: hold KEY"},
+      {"screenshot shot.png\n", ":1: screenshot needs the window: nothing is drawn headless"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    Game game(test_options("script-errors", "Start"));
+    HeadlessGame game(test_options("script-errors", "Start"));
     ASSERT_TRUE(game.start());
     const auto file = write_script(game.options().data_dir, c.script);
     ::testing::internal::CaptureStderr();
@@ -52,7 +76,7 @@ TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
 }
 
 TEST(Script, NothingRunsWhenALaterLineIsWrong) {
-  Game game(test_options("script-checked-first", "Start"));
+  HeadlessGame game(test_options("script-checked-first", "Start"));
   ASSERT_TRUE(game.start());
   const auto file = write_script(game.options().data_dir, "frames 10\nfly\n");
   ::testing::internal::CaptureStderr();
@@ -65,7 +89,7 @@ TEST(Script, SameScriptSameOutput) {
   const std::string script = "frames 5\nmove Body 0 0 0\nseconds 0.5\ndump\n";
   std::string first, second;
   for (std::string* out : {&first, &second}) {
-    Game game(test_options("script-repeat", "Start"));
+    HeadlessGame game(test_options("script-repeat", "Start"));
     ASSERT_TRUE(game.start());
     const auto file = write_script(game.options().data_dir, script);
     *out = capture_stdout([&] { EXPECT_EQ(game.run_script(file), 0); });
@@ -83,7 +107,7 @@ TEST(Script, SameScriptSameOutput) {
 }
 
 TEST(Script, TheDeviceCommandChangesOnlyTheDeviceProfile) {
-  Game game(test_options("script-device", "Start"));
+  HeadlessGame game(test_options("script-device", "Start"));
   ASSERT_TRUE(game.start());
   auto* display_ads = game.services().display_ads_service;
   const auto file = write_script(game.options().data_dir, "device memory=2000 cpus=3\nframes 1\n");
@@ -108,7 +132,7 @@ class Counter : public Component {
 };
 
 TEST(Script, AMoveByScriptEntersAndLeavesAVolume) {
-  Game game(test_options("script-trigger", "Start"));
+  HeadlessGame game(test_options("script-trigger", "Start"));
   ASSERT_TRUE(game.start());
   auto& types = const_cast<TypeRegistry&>(game.world().types());
   types.add<Counter>("Counter");

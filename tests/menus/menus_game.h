@@ -10,7 +10,7 @@
 namespace velmaro::testing {
 
 struct MenusGame {
-  Game game;
+  HeadlessGame game;
 
   MenusGame(const std::string& name, const std::string& scene) : game(options(name, scene)) {
     if (!game.start()) throw std::runtime_error("cannot start in scene " + scene);

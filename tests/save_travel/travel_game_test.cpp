@@ -16,7 +16,7 @@ using Phase = World::TriggerPhase;
 // The whole game from the scene "Boot" (the ad broker, the save slot and a Go button), with
 // a few seconds run so that the ad networks have ads ready.
 struct TravelGame {
-  Game game{[] {
+  HeadlessGame game{[] {
     GameOptions options = test_options("save-travel", "Boot");
     options.scene_dir = std::filesystem::path(VELMARO_SOURCE_DIR) / "tests/save_travel/scenes";
     return options;

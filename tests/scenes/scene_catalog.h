@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "app/headless_game.h"
 #include "game/game_types.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/scenes.h"
@@ -96,10 +96,10 @@ inline GameOptions project_options(const std::string& name) {
 
 // The scenes built side by side in one world, without starting them.
 struct BuiltScenes {
-  Game game;
+  HeadlessGame game;
   explicit BuiltScenes(const std::string& name) : game(project_options(name)) {}
   void add(const std::string& scene) { game.world().scenes().add_scene(all_scenes().at(scene)); }
-  std::vector<Object*> objects() const { return const_cast<Game&>(game).world().objects(); }
+  std::vector<Object*> objects() const { return const_cast<HeadlessGame&>(game).world().objects(); }
 };
 
 inline vec3 world_scale(const Object& object) {

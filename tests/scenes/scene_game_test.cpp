@@ -22,7 +22,7 @@ using ::testing::Not;
 // The game from the configured first scene, with a few seconds run so that the ad networks
 // have ads ready.
 struct ProjectGame {
-  Game game;
+  HeadlessGame game;
   explicit ProjectGame(const std::string& name)
       : game([&] {
           GameOptions options = project_options(name);

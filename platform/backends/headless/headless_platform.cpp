@@ -4,6 +4,20 @@
 
 namespace velmaro {
 
+void HeadlessInput::begin_frame() {
+  pressed_.clear();
+  const std::set<std::string> held_before = held_;
+  for (const auto& [key, down] : std::exchange(holds_queued_, {})) {
+    if (!down)
+      held_.erase(key);
+    else if (held_.insert(key).second)
+      pressed_.insert(key);
+  }
+  tapped_ = std::exchange(taps_queued_, {});
+  for (const auto& key : tapped_)
+    if (held_before.count(key) == 0) pressed_.insert(key);
+}
+
 nlohmann::json HeadlessAudio::to_json() const {
   auto plays = nlohmann::json::array();
   for (const auto& p : plays_) plays.push_back({{"source", p.source}, {"clip", p.clip}});

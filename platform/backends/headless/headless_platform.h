@@ -3,6 +3,7 @@
 // records what it is asked. Each can describe itself for the dump.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,16 +22,26 @@ namespace velmaro {
 class HeadlessInput final : public Input {
  public:
   // The key goes down at the start of the next frame and is up again the frame after.
-  void press_next_frame(const std::string& key) { queued_.insert(key); }
-  void begin_frame() { down_ = std::exchange(queued_, {}); }
+  void press_next_frame(const std::string& key) { taps_queued_.insert(key); }
+  // The key goes down at the start of the next frame and stays down until released; a
+  // release goes up at the start of the next frame. The last request before a frame wins.
+  void hold(const std::string& key) { holds_queued_[key] = true; }
+  void release(const std::string& key) { holds_queued_[key] = false; }
+  void begin_frame();
   bool key_pressed(std::string_view key) const override {
-    return down_.count(std::string(key)) != 0;
+    return pressed_.count(std::string(key)) != 0;
   }
-  bool key_held(std::string_view key) const override { return key_pressed(key); }
+  bool key_held(std::string_view key) const override {
+    const std::string name(key);
+    return held_.count(name) != 0 || tapped_.count(name) != 0;
+  }
 
  private:
-  std::set<std::string> queued_;
-  std::set<std::string> down_;
+  std::set<std::string> taps_queued_;
+  std::map<std::string, bool> holds_queued_;
+  std::set<std::string> tapped_;   // down for this frame only
+  std::set<std::string> held_;     // down until released
+  std::set<std::string> pressed_;  // went down this frame
 };
 
 class HeadlessAudio final : public Audio {

@@ -1,10 +1,10 @@
-#include "game/ad_commands.h"
+#include "platform/backends/headless/ad_script_commands.h"
 
 #include <iostream>
 #include <stdexcept>
 
-#include "economy/wallet_state.h"
-#include "game/game.h"
+#include "platform/backends/headless/headless_ads.h"
+#include "platform/backends/headless/script_runner.h"
 
 namespace velmaro {
 namespace {
@@ -51,29 +51,25 @@ void for_placement(F&& change) {
 
 }  // namespace
 
-void add_ad_commands(Game& game) {
-  ScriptRunner& script = game.script();
-  script.add("ad-fill", {2, 3, std::string("ad-fill UNIT ") + kFillWords + " [DELAY]",
-                         [&game](const ScriptRunner::Args& a) {
-                           game.ads().set_unit_fill(a[0], fill_from(a));
-                         }});
-  script.add("ad-ending", {2, 3, std::string("ad-ending UNIT ") + kEndingWords + " [AFTER]",
-                           [&game](const ScriptRunner::Args& a) {
-                             game.ads().set_unit_ending(a[0], ending_from(a));
-                           }});
+void add_ad_script_commands(ScriptRunner& script, headless::HeadlessAds& ads) {
+  script.add("ad-fill",
+             {2, 3, std::string("ad-fill UNIT ") + kFillWords + " [DELAY]",
+              [&ads](const ScriptRunner::Args& a) { ads.set_unit_fill(a[0], fill_from(a)); }});
+  script.add("ad-ending",
+             {2, 3, std::string("ad-ending UNIT ") + kEndingWords + " [AFTER]",
+              [&ads](const ScriptRunner::Args& a) { ads.set_unit_ending(a[0], ending_from(a)); }});
   script.add("video-fill", {2, 3, std::string("video-fill PLACEMENT ") + kFillWords + " [DELAY]",
-                            [&game](const ScriptRunner::Args& a) {
+                            [&ads](const ScriptRunner::Args& a) {
                               const FillBehaviour fill = fill_from(a);
-                              for_placement([&] { game.ads().set_placement_fill(a[0], fill); });
+                              for_placement([&] { ads.set_placement_fill(a[0], fill); });
                             }});
   script.add("video-ending",
              {2, 3, std::string("video-ending PLACEMENT ") + kEndingWords + " [AFTER]",
-              [&game](const ScriptRunner::Args& a) {
+              [&ads](const ScriptRunner::Args& a) {
                 const ShowEnding ending = ending_from(a);
-                for_placement([&] { game.ads().set_placement_ending(a[0], ending); });
+                for_placement([&] { ads.set_placement_ending(a[0], ending); });
               }});
-  script.add("ad", {1, 1, "ad close|skip|finish|fail", [&game](const ScriptRunner::Args& a) {
-                      headless::HeadlessAds& ads = game.ads();
+  script.add("ad", {1, 1, "ad close|skip|finish|fail", [&ads](const ScriptRunner::Args& a) {
                       bool ended = false;
                       if (a[0] == "close")
                         ended = ads.close_ad();
@@ -88,7 +84,6 @@ void add_ad_commands(Game& game) {
                                                   a[0] + "\"");
                       if (!ended) std::cerr << "note: no ad is on screen to " << a[0] << "\n";
                     }});
-  game.add_dump_section("wallet", [&game] { return wallet_state(game.preferences()); });
 }
 
 }  // namespace velmaro

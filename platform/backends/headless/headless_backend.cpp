@@ -1,0 +1,62 @@
+#include "platform/backends/headless/headless_backend.h"
+
+#include <iostream>
+
+#include "platform/backends/headless/ad_script_commands.h"
+#include "platform/backends/headless/backend_script_commands.h"
+#include "platform/backends/headless/script_runner.h"
+#include "platform/services/services.h"
+
+namespace velmaro {
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::start(const BackendSetup& setup, Services& services) {
+  os_.set_data_directory(setup.data_dir);
+  device_ = std::make_unique<HeadlessDevice>(setup.quality_levels, setup.quality_level);
+  device_->set_profile(setup.memory_override.value_or(setup.memory_mb),
+                       setup.processors_override.value_or(setup.processors));
+  ads_ = std::make_unique<headless::HeadlessAds>(
+      headless::load_ads_config(setup.root / "config/ads.json"));
+
+  services.input_service = &input_;
+  services.audio_service = &audio_;
+  services.screen_service = &screen_;
+  services.gui_service = &gui_;
+  services.device_service = device_.get();
+  services.os_service = &os_;
+  services.display_ads_service = &ads_->display();
+  services.video_ads_service = &ads_->video();
+}
+
+void HeadlessBackend::begin_frame(double unscaled_now_seconds) {
+  input_.begin_frame();
+  ads_->begin_frame(unscaled_now_seconds);
+}
+
+void HeadlessBackend::add_script_commands(ScriptRunner& script, World&) {
+  add_key_script_commands(script, input_);
+  script.add("gui", {1, 1, "gui LABEL",
+                     [this](const ScriptRunner::Args& a) { gui_.press_next_pass(a[0]); }});
+  script.add("screen", {2, 2, "screen WIDTH HEIGHT", [this](const ScriptRunner::Args& a) {
+                          const auto [width, height] = parse_screen_size(a);
+                          screen_.resize(width, height);
+                        }});
+  add_device_script_command(script, *device_);
+  add_ad_script_commands(script, *ads_);
+  script.add("screenshot",
+             {1, 1, "screenshot FILE.png", [](const ScriptRunner::Args&) {
+                throw ScriptArgumentError("screenshot needs the window: nothing is drawn headless");
+              }});
+}
+
+std::vector<Backend::DumpSection> HeadlessBackend::dump_sections() {
+  return {{"audio", [this] { return audio_.to_json(); }},
+          {"gui", [this] { return gui_.to_json(); }},
+          {"device", [this] { return device_->to_json(); }},
+          {"os", [this] { return os_.calls(); }},
+          {"ads", [this] { return ads_->snapshot(); }}};
+}
+
+}  // namespace velmaro

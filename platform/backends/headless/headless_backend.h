@@ -1,0 +1,46 @@
+// The headless backend: simple services a script drives and the dump shows, the simulated ad
+// networks, and nothing drawn. Runs are exact: the same script gives the same state.
+#pragma once
+
+#include <memory>
+
+#include "platform/backends/backend.h"
+#include "platform/backends/headless/headless_ads.h"
+#include "platform/backends/headless/headless_platform.h"
+
+namespace velmaro {
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  std::string_view name() const override { return "headless"; }
+  void start(const BackendSetup& setup, Services& services) override;
+  void attach(World&) override {}
+  void stop() override {}
+  void begin_frame(double unscaled_now_seconds) override;
+  void end_frame(World&) override {}
+  bool quit_requested() const override { return os_.quit_requested(); }
+  void add_script_commands(ScriptRunner& script, World& world) override;
+  std::vector<DumpSection> dump_sections() override;
+
+  HeadlessInput& input() { return input_; }
+  HeadlessAudio& audio() { return audio_; }
+  HeadlessScreen& screen() { return screen_; }
+  HeadlessGui& gui() { return gui_; }
+  HeadlessDevice& device() { return *device_; }
+  HeadlessOs& os() { return os_; }
+  headless::HeadlessAds& ads() { return *ads_; }
+
+ private:
+  HeadlessInput input_;
+  HeadlessAudio audio_;
+  HeadlessScreen screen_;
+  HeadlessGui gui_;
+  std::unique_ptr<HeadlessDevice> device_;
+  HeadlessOs os_;
+  std::unique_ptr<headless::HeadlessAds> ads_;
+};
+
+}  // namespace velmaro
