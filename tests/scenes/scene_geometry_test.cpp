@@ -206,6 +206,33 @@ TEST(SceneGeometry, ASolidThatDrawsIsTheSizeOfItsMeshAndOnALayerForSolids) {
   });
 }
 
+// Vehicles keep to the streets, so a street is open along both its lanes: nothing that stands
+// still is within reach of a car's side, a body height above the road.
+TEST(SceneGeometry, EveryStreetIsOpenAlongItsLanes) {
+  for (const auto& group :
+       std::vector<std::vector<std::string>>{{"City", "CityNorth", "CitySouth"}, {"ToMenu"}}) {
+    BuiltScenes built("scene-streets");
+    for (const auto& name : group) built.add(name);
+    const auto solids = static_solids(built);
+    for (const Object* object : built.objects()) {
+      const Renderer* road = object->find<Renderer>();
+      if (!road || road->mesh != MeshKind::plane || road->material_name != "Road") continue;
+      for (const float lane : {-0.25f, 0.25f})
+        for (float z = -0.5f; z <= 0.5f; z += 1.0f / 64.0f) {
+          const vec3 point =
+              object->to_world(road->center + road->size * vec3(lane, 0, z)) + vec3(0, 1.0f, 0);
+          const Object* nearest = nullptr;
+          if (distance_to_solids(solids, point, &nearest) < 1.0f) {
+            ADD_FAILURE() << group.front() << ": " << object->name() << " is blocked by "
+                          << (nearest ? nearest->name() : "") << " at (" << point.x << ", "
+                          << point.z << ")";
+            break;
+          }
+        }
+    }
+  }
+}
+
 const Object& named(const BuiltScenes& built, const std::string& name) {
   for (const Object* object : built.objects())
     if (object->name() == name) return *object;
