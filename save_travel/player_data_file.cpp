@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -82,6 +84,37 @@ class TemporaryFile {
   fs::path path_;
 };
 
+// ".NAME." for the save file NAME: the start of every temporary file a save of it makes.
+// Built by appending: GCC 12 reports a false -Wrestrict for `"." + std::string&&` at -O3.
+std::string temporary_prefix(const fs::path& path) {
+  std::string prefix(1, '.');
+  prefix.append(path.filename().string());
+  prefix.push_back('.');
+  return prefix;
+}
+
+constexpr std::string_view kTemporarySuffix = "XXXXXX";  // replaced by mkostemp
+
+// A save killed between creating its temporary file and the rename leaves the file behind.
+// Only regular files named exactly like a temporary of this save file are removed; failing
+// to remove one does not fail the save that has just succeeded.
+void remove_leftover_temporaries(const fs::path& directory, const std::string& prefix) {
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool named_like_one =
+        name.size() == prefix.size() + kTemporarySuffix.size() && name.starts_with(prefix) &&
+        std::all_of(
+            name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+              return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            });
+    std::error_code type_error;
+    if (named_like_one && it->is_regular_file(type_error) && !it->is_symlink(type_error)) {
+      ::unlink(it->path().c_str());
+    }
+  }
+}
+
 }  // namespace
 
 void save_player_data_file(const fs::path& path, const PlayerData& record,
@@ -96,7 +129,9 @@ void save_player_data_file(const fs::path& path, const PlayerData& record,
 
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // Same directory, so the rename cannot cross file systems.
-  std::string pattern = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  const std::string prefix = temporary_prefix(path);
+  std::string pattern = (directory / prefix).string();
+  pattern.append(kTemporarySuffix);
   const int raw_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (raw_fd < 0) fail("cannot create a temporary file beside", path, errno);
   FileDescriptor fd(raw_fd);
@@ -109,6 +144,7 @@ void save_player_data_file(const fs::path& path, const PlayerData& record,
   if (::rename(temporary.path().c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
   temporary.release();
   sync_directory(directory);
+  remove_leftover_temporaries(directory, prefix);
 }
 
 std::optional<PlayerData> load_player_data_file(const fs::path& path,

@@ -13,6 +13,8 @@ namespace velmaro {
 // over path, so that a failure at any step leaves the file that was there whole. Throws
 // std::invalid_argument for a record that cannot be stored (see write_player_data, or one
 // above settings.max_file_bytes) and std::filesystem::filesystem_error when storage fails.
+// After a successful save, the temporary files of earlier saves that were killed before their
+// rename (".NAME.XXXXXX" beside path) are removed.
 void save_player_data_file(const std::filesystem::path& path, const PlayerData& record,
                            const SaveFileSettings& settings);
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "save_travel/player_data_format.h"
 #include "save_travel/save_file_error.h"
 #include "tests/save_file/scratch_dir.h"
+#include "tests/support/file_size_limit.h"
 
 namespace velmaro {
 namespace {
@@ -59,6 +59,27 @@ TEST_F(PlayerDataFile, SavesAndLoadsBack) {
   EXPECT_EQ(loaded->l, "ToGallery1");
 }
 
+TEST_F(PlayerDataFile, SaveRemovesTemporariesLeftByKilledSaves) {
+  const std::vector<std::string> leftovers = {".playerInfo.dat.Ab12Cd", ".playerInfo.dat.zzzzzz"};
+  // Named unlike a temporary of this file, or not a regular file: not the save's to remove.
+  const std::vector<std::string> others = {".playerInfo.dat.short", ".playerInfo.dat.Ab12Cd7",
+                                           ".playerInfo.dat.Ab-2Cd", ".other.dat.Ab12Cd",
+                                           "playerInfo.dat.Ab12Cd"};
+  for (const auto& name : leftovers) put_file(dir / name, {1, 2, 3});
+  for (const auto& name : others) put_file(dir / name, {1, 2, 3});
+  fs::create_directory(dir / ".playerInfo.dat.Folder");
+  fs::create_symlink("playerInfo.dat", dir / ".playerInfo.dat.Link12");
+
+  save_player_data_file(file, new_record, kSettings);
+
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(),
+                  {".playerInfo.dat.Folder", ".playerInfo.dat.Link12", "playerInfo.dat"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(dir.path()), expected);
+  EXPECT_EQ(file_bytes(file), write_player_data(new_record, kSettings.library_name));
+}
+
 TEST_F(PlayerDataFile, MissingFileLoadsAsNothing) {
   EXPECT_FALSE(load_player_data_file(file, kSettings));
 }
@@ -102,26 +123,7 @@ TEST_F(PlayerDataFile, SaveRefusesARecordAboveTheLimitAndKeepsTheOldFile) {
   EXPECT_EQ(file_bytes(file), write_player_data(old_record, kSettings.library_name));
 }
 
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, saved_.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int);
-};
+using test_support::FileSizeLimit;
 
 TEST_F(PlayerDataFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   save_player_data_file(file, old_record, kSettings);
