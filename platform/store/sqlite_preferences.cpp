@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/store/store.h"
 #include "platform/store/value_table.h"
@@ -28,6 +29,8 @@ constexpr std::int64_t kSchemaVersion = 1;
 // A save that finds the file locked by another process waits at most this long, then fails
 // and is retried by the next save; the frame never stalls for longer.
 constexpr int kBusyTimeoutMs = 100;
+// Unreadable rows listed one per log line; the rest are counted.
+constexpr std::size_t kBadRowsLogged = 10;
 
 // {0} is kApplicationId, {1} kSchemaVersion.
 constexpr const char* kCreateSchema =
@@ -59,14 +62,15 @@ struct SqliteFailure {
   throw SqliteFailure{SQLITE_CORRUPT, std::move(reason)};
 }
 
-// Failures that say nothing about the file itself: it is not set aside for them.
-bool environmental(int code) {
+// Only these failures prove the content damaged: not a database, a failed integrity check,
+// or statements that our schema would run failing. Everything else (I/O errors, a full disk,
+// a read-only file, a WAL that cannot be opened, locks, memory) says nothing about the file,
+// so the file is left exactly as it was.
+bool proves_damage(int code) {
   switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:
       return true;
     default:
       return false;
@@ -116,16 +120,76 @@ std::string column_string(sqlite3_stmt* stmt, int column) {
               : std::string();
 }
 
-// Reads "SELECT key, value, typeof(key), typeof(value) FROM <table>" row by row.
-template <class Row>
-void read_table(sqlite3* db, const char* sql, Row&& row) {
-  Statement stmt(db, sql);
+// The rows the store can read, as SQL over the columns key and value. A row that fails it
+// (a blob key, a text, real, NULL or 2^40 value in ints, a non-text value in strings) is
+// logged, reads as the default and is removed once a copy of the file is kept.
+constexpr const char* kGoodIntRow =
+    "typeof(key) = 'text' AND typeof(value) = 'integer' AND "
+    "value BETWEEN -2147483648 AND 2147483647";
+constexpr const char* kGoodStringRow = "typeof(key) = 'text' AND typeof(value) = 'text'";
+
+// Text from the file as it may appear in a log line: at most kExcerptBytes, in quotes, with
+// quotes, backslashes and every byte outside printable ASCII escaped, so no stored byte can
+// break the line or the log's encoding.
+constexpr std::size_t kExcerptBytes = 40;
+
+std::string quoted_excerpt(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < kExcerptBytes; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += fmt::format("\\x{:02X}", c);
+    }
+  }
+  out += text.size() > kExcerptBytes ? "\"..." : "\"";
+  return out;
+}
+
+std::string describe_column(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return fmt::format("the integer {}", sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+      return fmt::format("the real {}", sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+      return "the text " + quoted_excerpt(column_string(stmt, column));
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, column));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+      std::string hex;
+      for (std::size_t i = 0; i < size && i < kExcerptBytes / 2; ++i) {
+        hex += fmt::format("{:02x}", bytes[i]);
+      }
+      return fmt::format("the blob x'{}'{}", hex, size > kExcerptBytes / 2 ? "..." : "");
+    }
+    default:
+      return "NULL";
+  }
+}
+
+// Reads "SELECT key, value, <good row> FROM <table>": good rows go to load(stmt), the others
+// are described in bad.
+template <class Load>
+void read_table(sqlite3* db, const std::string& sql, std::string_view kind,
+                std::vector<std::string>& bad, Load&& load) {
+  Statement stmt(db, sql.c_str());
   for (;;) {
     int rc = sqlite3_step(stmt.get());
     if (rc == SQLITE_DONE) return;
     if (rc != SQLITE_ROW) fail(db, rc, sql);
-    if (column_string(stmt.get(), 2) != "text") damaged("a key that is not text");
-    row(stmt.get());
+    if (sqlite3_column_int(stmt.get(), 2) == 1) {
+      load(stmt.get());
+      continue;
+    }
+    const std::string key = sqlite3_column_type(stmt.get(), 0) == SQLITE_TEXT
+                                ? quoted_excerpt(column_string(stmt.get(), 0))
+                                : describe_column(stmt.get(), 0);
+    bad.push_back(fmt::format("{} key {} holds {}", kind, key, describe_column(stmt.get(), 1)));
   }
 }
 
@@ -145,17 +209,23 @@ bool exists_any(const std::string& path) {
 
 constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
 
+// file.<stamp>[-n].damaged, a name that neither it nor any of its companions takes yet.
+std::string aside_name(const fs::path& file) {
+  const std::string stamp = utc_stamp();
+  for (int n = 1;; ++n) {
+    std::string base = fmt::format("{}.{}", file.string(), stamp);
+    if (n > 1) base += fmt::format("-{}", n);
+    base += ".damaged";
+    bool taken = false;
+    for (const char* suffix : kCompanions) taken = taken || exists_any(base + suffix);
+    if (!taken) return base;
+  }
+}
+
 // Moves file and its companions to file.<stamp>[-n].damaged(-wal|-shm|-journal) and returns
 // the new name of the main file. Nothing is ever deleted.
 fs::path keep_aside(const fs::path& file) {
-  const std::string stamp = utc_stamp();
-  std::string base;
-  for (int n = 1;; ++n) {
-    base = file.string() + "." + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".damaged";
-    bool taken = false;
-    for (const char* suffix : kCompanions) taken = taken || exists_any(base + suffix);
-    if (!taken) break;
-  }
+  const std::string base = aside_name(file);
   for (const char* suffix : kCompanions) {
     const std::string from = file.string() + suffix;
     if (!exists_any(from)) continue;
@@ -167,6 +237,40 @@ fs::path keep_aside(const fs::path& file) {
     }
   }
   return base;
+}
+
+// Copies file and its WAL, as found, to file.<stamp>[-n].damaged(-wal) and returns the
+// copy's name. A copy that fails (a full disk) is removed again and throws SqliteFailure.
+fs::path copy_aside(const fs::path& file) {
+  const std::string base = aside_name(file);
+  for (const char* suffix : {"", "-wal"}) {
+    const std::string from = file.string() + suffix;
+    if (!exists_any(from)) continue;
+    std::error_code ec;
+    fs::copy_file(from, base + suffix, ec);
+    if (ec) {
+      const std::string reason =
+          fmt::format("cannot copy {} to {}: {}", from, base + suffix, ec.message());
+      for (const char* made : {"", "-wal"}) fs::remove(base + made, ec);
+      throw SqliteFailure{SQLITE_IOERR, reason};
+    }
+  }
+  return base;
+}
+
+// The store's files must be regular files (or links to them) where they exist: a directory,
+// FIFO or device in their place is no damage to set aside but a mistake to report.
+void require_regular_files(const fs::path& file) {
+  for (const char* suffix : kCompanions) {
+    const fs::path path = file.string() + suffix;
+    if (!exists_any(path)) continue;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec))) {
+      throw StoreError(fmt::format(
+          "the preference store's file {} is not a regular file; move it out of the way",
+          path.string()));
+    }
+  }
 }
 
 void require_writable_directory(const fs::path& dir) {
@@ -199,6 +303,10 @@ struct SqlitePreferences::Impl {
 
   // Opens the file, makes or checks its schema and loads every value. Throws SqliteFailure.
   void open_file();
+  // open_file, and when it fails for a reason that is no damage, closes the file and removes
+  // again whatever of the store's files it created, so every file is as it was.
+  void open_file_or_restore();
+  void load_values();
   void close();
   void save();
   bool write_dirty(std::string& reason);
@@ -216,6 +324,12 @@ void SqlitePreferences::Impl::open_file() {
   int rc = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) fail(db, rc, "opening");
+  // SQLite falls back to reading a file it may not write; the game would then play a whole
+  // session that it cannot keep.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    throw SqliteFailure{SQLITE_READONLY,
+                        "the file is read-only; make it writable for this user to play"};
+  }
   // Until the file is known good, closing must not checkpoint a WAL into it or delete the
   // WAL: a damaged store is kept aside as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -243,22 +357,7 @@ void SqlitePreferences::Impl::open_file() {
     damaged(fmt::format("schema version {}, this build reads {}", version, kSchemaVersion));
   }
 
-  read_table(db, "SELECT key, value, typeof(key), typeof(value) FROM ints", [&](sqlite3_stmt* row) {
-    const std::int64_t value = sqlite3_column_int64(row, 1);
-    if (column_string(row, 3) != "integer" || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-      damaged(fmt::format("integer key \"{}\" holds {}, not a 32-bit integer",
-                          column_string(row, 0), column_string(row, 1)));
-    }
-    values.ints.load(column_string(row, 0), static_cast<std::int32_t>(value));
-  });
-  read_table(db, "SELECT key, value, typeof(key), typeof(value) FROM strings",
-             [&](sqlite3_stmt* row) {
-               if (column_string(row, 3) != "text") {
-                 damaged(fmt::format("string key \"{}\" holds no text", column_string(row, 0)));
-               }
-               values.strings.load(column_string(row, 0), column_string(row, 1));
-             });
+  load_values();
 
   begin = std::make_unique<Statement>(db, "BEGIN IMMEDIATE");
   commit = std::make_unique<Statement>(db, "COMMIT");
@@ -267,6 +366,63 @@ void SqlitePreferences::Impl::open_file() {
   put_string = std::make_unique<Statement>(db, kPutString);
   // Known good: closing may checkpoint the WAL into the file and remove it again.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+void SqlitePreferences::Impl::load_values() {
+  std::vector<std::string> bad;
+  read_table(db, fmt::format("SELECT key, value, {} FROM ints", kGoodIntRow), "integer", bad,
+             [&](sqlite3_stmt* row) {
+               values.ints.load(column_string(row, 0),
+                                static_cast<std::int32_t>(sqlite3_column_int64(row, 1)));
+             });
+  read_table(db, fmt::format("SELECT key, value, {} FROM strings", kGoodStringRow), "string", bad,
+             [&](sqlite3_stmt* row) {
+               values.strings.load(column_string(row, 0), column_string(row, 1));
+             });
+  if (bad.empty()) return;
+
+  // The copy comes first: the rows are removed only once the file as found is kept.
+  const fs::path copy = copy_aside(file);
+  try {
+    exec(db, fmt::format("BEGIN IMMEDIATE; DELETE FROM ints WHERE NOT ({}); "
+                         "DELETE FROM strings WHERE NOT ({}); COMMIT;",
+                         kGoodIntRow, kGoodStringRow)
+                 .c_str());
+  } catch (const SqliteFailure&) {
+    // Nothing was removed (closing rolls the transaction back), so the copy is not needed.
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) fs::remove(copy.string() + suffix, ec);
+    throw;
+  }
+  const std::size_t shown = std::min(bad.size(), kBadRowsLogged);
+  for (std::size_t i = 0; i < shown; ++i) {
+    spdlog::error("Preference store {}: {}, which the store cannot read; it reads as the default",
+                  file.string(), bad[i]);
+  }
+  spdlog::error(
+      "Preference store {}: {} unreadable row(s){} removed, every other value kept; the file as "
+      "found is copied to {}",
+      file.string(), bad.size(),
+      bad.size() > shown ? fmt::format(" ({} not listed)", bad.size() - shown) : "", copy.string());
+}
+
+void SqlitePreferences::Impl::open_file_or_restore() {
+  bool existed[std::size(kCompanions)];
+  for (std::size_t i = 0; i < std::size(kCompanions); ++i) {
+    existed[i] = exists_any(file.string() + kCompanions[i]);
+  }
+  try {
+    open_file();
+  } catch (const SqliteFailure& failure) {
+    close();
+    if (!proves_damage(failure.code)) {
+      for (std::size_t i = 0; i < std::size(kCompanions); ++i) {
+        std::error_code ec;
+        if (!existed[i]) fs::remove(file.string() + kCompanions[i], ec);
+      }
+    }
+    throw;
+  }
 }
 
 void SqlitePreferences::Impl::close() {
@@ -353,13 +509,13 @@ void SqlitePreferences::Impl::save() {
 std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_dir) {
   require_writable_directory(data_dir);
   auto impl = std::make_unique<Impl>(data_dir / kFileName);
+  require_regular_files(impl->file);
   try {
-    impl->open_file();
+    impl->open_file_or_restore();
   } catch (const SqliteFailure& failure) {
-    impl->close();
-    if (environmental(failure.code)) {
-      throw StoreError(fmt::format("cannot open the preference store {}: {}", impl->file.string(),
-                                   failure.reason));
+    if (!proves_damage(failure.code)) {
+      throw StoreError(fmt::format("cannot open the preference store {}: {}; it was left as it was",
+                                   impl->file.string(), failure.reason));
     }
     const fs::path aside = keep_aside(impl->file);
     spdlog::error(
@@ -368,7 +524,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_
         impl->file.string(), failure.reason, aside.string());
     impl = std::make_unique<Impl>(data_dir / kFileName);
     try {
-      impl->open_file();
+      impl->open_file_or_restore();
     } catch (const SqliteFailure& again) {
       throw StoreError(fmt::format("cannot create the preference store {}: {}", impl->file.string(),
                                    again.reason));

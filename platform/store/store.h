@@ -30,8 +30,8 @@
 namespace velmaro {
 
 // Thrown by SqlitePreferences::open when the data directory cannot be created or written, or
-// when no usable store can be made in it. The message names the directory (or file) and the
-// reason; the game's main turns it into exit status 1.
+// when the store in it cannot be opened, written or made. The message names the directory (or file)
+// and the reason; the game's main turns it into exit status 1.
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -39,11 +39,22 @@ class StoreError : public std::runtime_error {
 
 // The persistent store, kept in <data_dir>/prefs.sqlite (SQLite, WAL, synchronous FULL).
 // Every save() that has changes is one transaction: a process killed at any instant leaves
-// the values of the last completed save. A damaged or unreadable file found by open() is
-// logged at error level, moved aside as prefs.sqlite.YYYYmmdd-HHMMSS.damaged (UTC; its -wal,
-// -shm and -journal companions follow it, e.g. prefs.sqlite.YYYYmmdd-HHMMSS.damaged-wal) and
-// replaced by an empty store. A save that fails later (disk full, file locked by another
-// process) is logged, keeps its changes in memory and is retried by the next save().
+// the values of the last completed save.
+//
+// What open() finds:
+//   - A file whose content is proven damaged (not a database, a failed integrity check, a
+//     schema or application id not this store's) is logged at error level, moved aside as
+//     prefs.sqlite.YYYYmmdd-HHMMSS.damaged (UTC; its -wal, -shm and -journal companions follow
+//     it, e.g. prefs.sqlite.YYYYmmdd-HHMMSS.damaged-wal) and replaced by an empty store.
+//   - Rows it cannot read (a key that is not text, an integer row holding anything but a
+//     32-bit integer, a string row holding no text) are logged with their key and read as the
+//     default; the file as found is copied aside under the same kind of name, then those rows
+//     are removed. Every other value is kept.
+//   - Anything that says nothing about the content (an I/O error, a full disk, a read-only
+//     file, a store file or WAL that is not a regular file, a lock) leaves every file as it
+//     was and throws StoreError.
+// A save that fails later (disk full, file locked by another process) is logged, keeps its
+// changes in memory and is retried by the next save(); the file keeps the last saved values.
 class SqlitePreferences final : public Preferences {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/store/store.h"
+#include "tests/store/store_files.h"
 #include "tests/store/store_test_support.h"
 
 namespace velmaro {
@@ -23,79 +24,12 @@ using store_test::LogCapture;
 using store_test::TempDir;
 using ::testing::HasSubstr;
 
-// A second, raw connection to a store file, to look behind the store's back.
-class RawDb {
- public:
-  explicit RawDb(const fs::path& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
-    sqlite3_busy_timeout(db_, 1000);
-  }
-  ~RawDb() { sqlite3_close(db_); }
-  void exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << (error ? error : "?");
-    }
-    sqlite3_free(error);
-  }
-  // The first column of the first row, as text.
-  std::string text(const std::string& sql) {
-    std::string out;
-    sqlite3_exec(
-        db_, sql.c_str(),
-        [](void* to, int, char** values, char**) {
-          if (values[0]) *static_cast<std::string*>(to) = values[0];
-          return 1;  // the first row is enough
-        },
-        &out, nullptr);
-    return out;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_file(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Every entry of the directory whose name matches, e.g. the kept-aside files.
-std::vector<std::string> names_matching(const fs::path& dir, const std::string& pattern) {
-  std::vector<std::string> out;
-  const std::regex re(pattern);
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, re)) out.push_back(name);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-const std::string kDamagedName = R"(prefs\.sqlite\.\d{8}-\d{6}\.damaged)";
-
-struct FileState {
-  std::uintmax_t size;
-  std::int64_t mtime_ns;
-  bool operator==(const FileState&) const = default;
-};
-
-std::map<std::string, FileState> snapshot(const fs::path& dir) {
-  std::map<std::string, FileState> out;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    struct stat st {};
-    ::stat(entry.path().c_str(), &st);
-    out[entry.path().filename().string()] = {
-        static_cast<std::uintmax_t>(st.st_size),
-        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-  }
-  return out;
-}
+using store_test::names_matching;
+using store_test::RawDb;
+using store_test::read_file;
+using store_test::snapshot;
+using store_test::write_file;
+const std::string& kDamagedName = store_test::kDamagedName;
 
 TEST(SqlitePreferences, OpensAFreshStoreInANewNestedDirectory) {
   TempDir tmp;
@@ -346,25 +280,6 @@ const DamageCase kDamageCases[] = {
        RawDb(dir / "prefs.sqlite").exec("PRAGMA user_version = 2");
      },
      "schema version 2", false},
-    {"IntegerOutOfRange",
-     [](const fs::path& dir) {
-       make_valid_store(dir);
-       RawDb(dir / "prefs.sqlite").exec("UPDATE ints SET value = 5000000000 WHERE key = 'key7'");
-     },
-     "\"key7\" holds 5000000000", false},
-    {"TextInAnIntegerColumn",
-     [](const fs::path& dir) {
-       make_valid_store(dir);
-       RawDb(dir / "prefs.sqlite").exec("UPDATE ints SET value = 'lots' WHERE key = 'key7'");
-     },
-     "not a 32-bit integer", false},
-    {"BlobInAStringColumn",
-     [](const fs::path& dir) {
-       make_valid_store(dir);
-       RawDb(dir / "prefs.sqlite")
-           .exec("UPDATE strings SET value = x'00ff' WHERE key = 'LevelName'");
-     },
-     "holds no text", false},
     {"WrongTableShape",
      [](const fs::path& dir) {
        make_valid_store(dir);
@@ -373,8 +288,6 @@ const DamageCase kDamageCases[] = {
        raw.exec("CREATE TABLE ints(a, b, c)");
      },
      "no such column", false},
-    {"DirectoryInPlaceOfTheFile",
-     [](const fs::path& dir) { fs::create_directory(dir / "prefs.sqlite"); }, "", false},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {
