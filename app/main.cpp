@@ -6,6 +6,7 @@
 
 #include "app/headless_game.h"
 #include "game/game_types.h"
+#include "platform/backends/headless/world_dump.h"
 #include "platform/engine/log.h"
 #include "platform/store/store.h"
 
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     if (!game.start()) return 1;
     if (!script.empty()) return game.run_script(script);
     game.run_frames(frames);
-    std::cout << game.dump().dump() << std::endl;
+    std::cout << velmaro::dump_line(game.dump()) << std::endl;
     return 0;
   } catch (const velmaro::StoreError& error) {
     std::cerr << "velmaro: " << error.what() << std::endl;

@@ -173,7 +173,7 @@ void Game::add_core_commands() {
                          });
                        }});
   script_.add("dump", {0, 0, "dump", [this](const ScriptRunner::Args&) {
-                         std::cout << dump().dump() << std::endl;
+                         std::cout << dump_line(dump()) << std::endl;
                        }});
 }
 

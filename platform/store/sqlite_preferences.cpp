@@ -464,7 +464,7 @@ bool SqlitePreferences::Impl::write_dirty(std::string& reason) {
     if (bind_text(stmt, 1, key) && sqlite3_bind_int(stmt, 2, value) == SQLITE_OK && run(stmt)) {
       return true;
     }
-    failed(fmt::format("writing integer key \"{}\"", key));
+    failed(fmt::format("writing integer key {}", quoted_excerpt(key)));
     return false;
   });
   if (!ints_ok) return false;
@@ -472,7 +472,7 @@ bool SqlitePreferences::Impl::write_dirty(std::string& reason) {
       values.strings.for_each_dirty([&](const std::string& key, const std::string& value) {
         sqlite3_stmt* stmt = put_string->get();
         if (bind_text(stmt, 1, key) && bind_text(stmt, 2, value) && run(stmt)) return true;
-        failed(fmt::format("writing string key \"{}\"", key));
+        failed(fmt::format("writing string key {}", quoted_excerpt(key)));
         return false;
       });
   if (!strings_ok) return false;

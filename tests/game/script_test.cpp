@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/engine/log.h"
+#include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
 
 namespace velmaro::testing {
@@ -104,6 +105,25 @@ TEST(Script, SameScriptSameOutput) {
   EXPECT_EQ(label["text"], "start");
   EXPECT_EQ(label["scene"], "Start");
   EXPECT_EQ(dump["objects"][3]["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
+}
+
+TEST(Script, StoredStringsThatAreNotUtf8DumpSafely) {
+  GameOptions options = test_options("script-not-utf8", "Start");
+  {
+    auto prefs = SqlitePreferences::open(options.data_dir);
+    prefs->set_string("LevelName",
+                      "\xFF\xFE"
+                      "A");
+    prefs->set_string("\xC3", "key cut in the middle of a character");
+    prefs->save();
+  }
+  HeadlessGame game(options);
+  ASSERT_TRUE(game.start());
+  const auto file = write_script(game.options().data_dir, "frames 1\ndump\n");
+  const std::string out = capture_stdout([&] { EXPECT_EQ(game.run_script(file), 0); });
+  const auto strings = nlohmann::json::parse(out)["prefs"]["strings"];
+  EXPECT_EQ(strings["LevelName"], "\uFFFD\uFFFDA");
+  EXPECT_EQ(strings["\uFFFD"], "key cut in the middle of a character");
 }
 
 TEST(Script, TheDeviceCommandChangesOnlyTheDeviceProfile) {

@@ -76,4 +76,8 @@ void shorten_floats(nlohmann::json& value) {
   value = std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
 }
 
+std::string dump_line(const nlohmann::json& dump) {
+  return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace velmaro
