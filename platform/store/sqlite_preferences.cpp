@@ -53,9 +53,16 @@ struct SqliteFailure {
   std::string reason;
 };
 
+// The system's own reason, when there is one, tells "disk I/O error" apart: a full disk, a
+// missing permission, a directory where a file should be.
+std::string system_reason(sqlite3* db) {
+  const int error = db ? sqlite3_system_errno(db) : 0;
+  return error != 0 ? fmt::format(" ({})", std::strerror(error)) : std::string();
+}
+
 [[noreturn]] void fail(sqlite3* db, int rc, std::string_view what) {
   const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  throw SqliteFailure{rc, fmt::format("{}: {}", what, message)};
+  throw SqliteFailure{rc, fmt::format("{}: {}{}", what, message, system_reason(db))};
 }
 
 [[noreturn]] void damaged(std::string reason) {
@@ -453,7 +460,7 @@ bool bind_text(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 bool SqlitePreferences::Impl::write_dirty(std::string& reason) {
   auto failed = [&](std::string_view what) {
-    reason = fmt::format("{}: {}", what, sqlite3_errmsg(db));
+    reason = fmt::format("{}: {}{}", what, sqlite3_errmsg(db), system_reason(db));
     return false;
   };
   if (!run(begin->get())) return failed("beginning the transaction");
