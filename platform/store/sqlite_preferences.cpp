@@ -331,21 +331,26 @@ void SqlitePreferences::Impl::open_file() {
   int rc = sqlite3_open_v2(
       file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) fail(db, rc, "opening");
+  // Until the file is known good, closing must not checkpoint a WAL into it or delete the
+  // WAL: a damaged store is kept aside as it was found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // SQLite falls back to reading a file it may not write; the game would then play a whole
   // session that it cannot keep.
   if (sqlite3_db_readonly(db, "main") == 1) {
     throw SqliteFailure{SQLITE_READONLY,
                         "the file is read-only; make it writable for this user to play"};
   }
-  // Until the file is known good, closing must not checkpoint a WAL into it or delete the
-  // WAL: a damaged store is kept aside as it was found.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   // The first read of the file: a file that is no database fails here.
   const std::string mode = query_text(db, "PRAGMA journal_mode = WAL");
-  if (mode != "wal") damaged(fmt::format("journal mode is \"{}\", not \"wal\"", mode));
+  // A file system that cannot hold the WAL's shared index keeps the old mode: no fault of
+  // the file's content.
+  if (mode != "wal") {
+    throw SqliteFailure{SQLITE_IOERR,
+                        fmt::format("the journal mode stays \"{}\", not \"wal\"", mode)};
+  }
   exec(db, "PRAGMA synchronous = FULL");
 
   const std::string check = query_text(db, "PRAGMA quick_check");
