@@ -84,7 +84,9 @@ std::string texture_kind_names() {
   std::string all;
   for (const auto& [kind, name] : kTextures) {
     if (!all.empty()) all += ", ";
-    all += "\"" + std::string(name) + "\"";
+    all += '"';
+    all += name;
+    all += '"';
   }
   return all;
 }

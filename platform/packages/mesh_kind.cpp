@@ -37,7 +37,9 @@ std::string mesh_kind_names() {
   std::string all;
   for (const auto& [kind, name] : kNames) {
     if (!all.empty()) all += ", ";
-    all += "\"" + std::string(name) + "\"";
+    all += '"';
+    all += name;
+    all += '"';
   }
   return all;
 }
