@@ -252,5 +252,31 @@ TEST_P(BadRow, ReadsAsTheDefaultAndEveryOtherValueIsKept) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadRow, ::testing::ValuesIn(kBadRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StoreFaults, ABadRowThatCannotBeCopiedAsideIsOneErrorAndChangesNoFile) {
+  TempDir tmp;
+  make_progress(tmp.path());
+  {
+    RawDb raw(tmp.path() / "prefs.sqlite");
+    raw.exec("INSERT INTO strings VALUES('big', '" + std::string(200'000, 'b') + "')");
+    raw.exec("UPDATE ints SET value = 'lots' WHERE key = 'Int'");
+  }
+  const auto before = snapshot(tmp.path());
+  LogCapture log;
+  std::string error;
+  {
+    // Room for the WAL's index, not for a copy of the file.
+    const FileSizeLimit nearly_full(64 * 1024);
+    error = store_error(tmp.path());
+  }
+  EXPECT_THAT(error, HasSubstr("cannot copy"));
+  EXPECT_EQ(snapshot(tmp.path()), before);
+  EXPECT_TRUE(log.errors().empty());
+
+  auto prefs = SqlitePreferences::open(tmp.path());
+  EXPECT_FALSE(prefs->has_key("Int"));
+  EXPECT_EQ(prefs->get_string("LevelName"), "City");
+  EXPECT_EQ(names_matching(tmp.path(), store_test::kDamagedName).size(), 1u);
+}
+
 }  // namespace
 }  // namespace velmaro
