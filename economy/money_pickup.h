@@ -1,7 +1,7 @@
 // The money bundles `money` and `money1` to `money29`: one class per slot of the wallet's
 // collected flags. The "Target" body entering the trigger volume collects the bundle (1000
 // to the balance, the slot marked, gone 0.1 s later); while it stays inside, the bundle rises
-// along its own up axis. A bundle whose slot is already marked removes itself.
+// along its own up axis. A bundle whose slot is already marked pays nothing and removes itself.
 #pragma once
 
 #include "economy/money.h"
@@ -27,6 +27,10 @@ class MoneyPickup : public Component {
 
   void on_trigger_enter(const TriggerContact& contact) override {
     if (!contact.other.compare_tag(kPlayerBodyTag) || paid_) return;
+    // A bundle collected before (its slot read from the store) lingers for its vanishing
+    // delay and pays nothing in it.
+    if (const MoneySave* wallet = obj->find<MoneySave>(); wallet && wallet->sum.at(Slot) == 1)
+      return;
     obj->get<AudioSource>().play();
     obj->get<MoneySave>().sum.at(Slot) = 1;
     MoneySave& wallet = obj->get<MoneySave>();

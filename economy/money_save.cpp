@@ -4,6 +4,7 @@
 
 #include "ads/ad.h"
 #include "economy/money.h"
+#include "economy/stored_balance.h"
 #include "platform/services/number_format.h"
 #include "platform/services/preferences.h"
 #include "platform/services/services.h"
@@ -42,11 +43,19 @@ void MoneySave::ShowRewardedAd() {
   Ad::ad->AdReward();
 }
 
+// Pending rewards go into the store at once: the next scene's wallet reads it when it starts.
+void MoneySave::on_destroy() {
+  for (; *rewards_due_ > 0; --*rewards_due_)
+    credit_stored_balance(services().prefs(), wallet_keys::kReward);
+}
+
 void MoneySave::Reward() {
+  ++*rewards_due_;
   call_later("RewardInvoke", 0.6f);
 }
 
 void MoneySave::RewardInvoke() {
+  if (*rewards_due_ > 0) --*rewards_due_;
   pox = credited(pox, wallet_keys::kReward);
   object().get<AudioSource>().play();
 }

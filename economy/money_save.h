@@ -11,6 +11,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui.h"
+#include "platform/packages/fresh_on_copy.h"
 
 namespace velmaro {
 
@@ -34,12 +35,17 @@ class MoneySave : public Component {
   void on_create() override;
   void on_start() override;
   void on_frame() override;
+  void on_destroy() override;
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<MoneySave>& type);
 
  private:
   void RewardInvoke();
   Routine pan();
+
+  // Rewards granted whose deferred credit has not run yet; they go into the store if the
+  // wallet ends first.
+  FreshOnCopy<int> rewards_due_;
 };
 
 }  // namespace velmaro

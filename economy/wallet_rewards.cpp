@@ -1,9 +1,8 @@
 #include "economy/wallet_rewards.h"
 
-#include "economy/money.h"
 #include "economy/money_save.h"
+#include "economy/stored_balance.h"
 #include "platform/engine/world.h"
-#include "platform/services/preferences.h"
 
 namespace velmaro {
 
@@ -12,10 +11,7 @@ void WalletRewards::reward(World& world) {
     wallet->Reward();
     return;
   }
-  Preferences& prefs = world.services().prefs();
-  prefs.set_int(wallet_keys::kBalance,
-                credited(prefs.get_int(wallet_keys::kBalance, 0), wallet_keys::kReward));
-  prefs.save();
+  credit_stored_balance(world.services().prefs(), wallet_keys::kReward);
 }
 
 void WalletRewards::refuse(World&) {

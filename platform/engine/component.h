@@ -42,6 +42,9 @@ class Component {
   virtual void on_collision_begin(const Collision&) {}
   virtual void on_state_enter(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
   virtual void on_state_leave(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
+  // The object was destroyed (handles to it already read as gone, its deferred calls will
+  // not run): settle what must outlive it. Not called when the world itself ends.
+  virtual void on_destroy() {}
 
   // State for the headless dump; null adds nothing.
   virtual nlohmann::json dump_state() const;

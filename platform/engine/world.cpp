@@ -154,6 +154,10 @@ void World::destroy_now(Object& object) {
   object.life_->alive = false;
   for (auto& component : object.components_) component->life_->alive = false;
   has_destroyed_ = true;
+  for (std::size_t i = 0, count = object.components_.size(); i < count; ++i) {
+    Component& component = *object.components_[i];
+    if (component.created_) run_hook(component, "destroy", [&] { component.on_destroy(); });
+  }
   for (Object* child : object.children_) destroy_now(*child);
   if (object.parent_ && !object.parent_->destroyed())
     std::erase(object.parent_->children_, &object);

@@ -129,6 +129,14 @@ seconds 1
   EXPECT_EQ(log_.messages("error"), std::vector<std::string>{});
 }
 
+TEST_F(Playthrough, ARewardStillDueWhenADoorChangesTheSceneReachesTheBalance) {
+  const json dump = play(kIntoTheCity + "press RewardButton\nframes 2\nad close\n" + kIntoTheHome);
+  EXPECT_EQ(dump["active_scene"], "ToHome1");
+  EXPECT_EQ(dump["wallet"]["balance"], 1000);
+  EXPECT_EQ(dump["prefs"]["ints"]["Int"], 1000);
+  EXPECT_EQ(object(dump, "BalanceText")->at("text"), "1,000");
+}
+
 // The rewarded ad's waterfall: the rewarded video when it is loaded, else the rewarded video
 // placement, else the interstitial, else the refusal panel for a second.
 TEST_F(Playthrough, ARewardedAdGrantsThroughEachBranchOfTheWaterfall) {

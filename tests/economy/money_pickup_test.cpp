@@ -125,7 +125,9 @@ TEST(MoneyPickup, AnAlreadyCollectedBundleVanishesATenthAfterItsFirstFrameAndPay
   PickupWorld w;
   w.prefs.set_int("aaa5", 1);
   Object& bundle = w.add_pickup<5>();
-  w.frames(6);  // first frame at 0.017 s, now 0.1 s
+  w.frames(1);
+  w.touch(bundle, *w.body, World::TriggerPhase::enter);
+  w.frames(5);  // first frame at 0.017 s, now 0.1 s
   EXPECT_FALSE(bundle.destroyed());
   w.frames(2);
   EXPECT_EQ(w.world.find_object("Bundle"), nullptr);

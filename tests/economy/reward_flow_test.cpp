@@ -80,6 +80,25 @@ TEST(RewardFlow, AGrantWithNoLiveWalletGoesIntoTheStoredBalance) {
   EXPECT_EQ(w.prefs.get_int("Int"), 3500);
 }
 
+TEST(RewardFlow, ARewardStillDueWhenTheWalletEndsGoesIntoTheStoredBalanceOnce) {
+  RewardWorld w(Available::rewarded_video);
+  w.wallet().pox = 2500;
+  w.frames(1);
+  w.press_reward_button();
+  w.ads.close_ad();
+  w.world.run_hook(*Ad::ad, "button", [&] { Ad::ad->RewardCode(); });  // a second grant due
+  w.frames(3);
+  w.world.destroy(*w.wallet_object);
+  EXPECT_EQ(w.prefs.get_int("Int"), 4500);
+  EXPECT_FALSE(w.prefs.has_unsaved_changes());
+  w.seconds(1);
+  EXPECT_EQ(w.prefs.get_int("Int"), 4500);
+
+  MoneySave& next = w.add_wallet();
+  w.frames(1);
+  EXPECT_EQ(next.pox, 4500);
+}
+
 TEST(RewardFlow, ARefusalWithNoLiveWalletDoesNothing) {
   RewardWorld w(Available::nothing);
   w.world.destroy(*w.wallet_object);

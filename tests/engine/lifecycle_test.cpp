@@ -95,6 +95,28 @@ TEST(Destroy, AtOnceTakesChildrenAndHandlesReadAsGone) {
   EXPECT_TRUE(t.world.objects().empty());
 }
 
+TEST(Destroy, EveryCreatedComponentHearsOfItOnceButNotWhenTheWorldEnds) {
+  std::vector<std::string> journal;
+  Recorder::journal = &journal;
+  {
+    Services services;
+    World world(test_types(), services);
+    Object& a = world.create_object("a");
+    world.add<Recorder>(world.create_object("b", &a));
+    Object& asleep = world.create_object("asleep", &a);
+    asleep.set_active(false);
+    world.add<Recorder>(asleep);
+    world.add<Recorder>(world.create_object("kept"));
+    world.run_frame(1.0f / 60.0f);
+    journal.clear();
+    world.destroy(a);
+    world.destroy(a);
+    world.run_frame(1.0f / 60.0f);
+  }
+  Recorder::journal = nullptr;
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:destroy", "kept:frame"}));
+}
+
 // A failing step ends its own handler; the steps before it keep their effect and every
 // other handler still runs.
 class Fragile : public Component {

@@ -27,6 +27,7 @@ class Recorder : public Component {
     note("frame");
     if (on_frame_do) on_frame_do(*this);
   }
+  void on_destroy() override { note(alive() ? "destroy while alive" : "destroy"); }
   void Ping() { note("Ping"); }
   void Echo(const std::string& what) { note("Echo " + what); }
 
