@@ -4,6 +4,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui_layout.h"
 #include "platform/engine/world.h"
 #include "platform/services/audio.h"
 
@@ -52,6 +53,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& type) {
 void register_engine_types(TypeRegistry& registry) {
   registry.add<UiText>("UiText");
   registry.add<UiButton>("UiButton");
+  registry.add<UiLayout>("UiLayout");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
 }

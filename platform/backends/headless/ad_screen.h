@@ -39,6 +39,8 @@ class AdScreen {
 
   bool is_showing() const { return current_.has_value(); }
   const ShownAd* current() const { return current_ ? &current_->ad : nullptr; }
+  // When the ad on screen was shown, in the clock passed to show; 0 with none.
+  double current_since() const { return current_ ? shows_[current_->id - 1].at : 0.0; }
 
   // Ends whatever is on screen; false when nothing is.
   bool end(AdOutcome outcome);

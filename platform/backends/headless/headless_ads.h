@@ -21,6 +21,7 @@ class HeadlessAds {
   HeadlessDisplayAds& display() { return display_; }
   HeadlessVideoAds& video() { return video_; }
   const AdScreen& screen() const { return screen_; }
+  AdScreen& screen() { return screen_; }
 
   // The same as calling begin_frame on both services, display first; use one or the other.
   void begin_frame(double now_seconds);

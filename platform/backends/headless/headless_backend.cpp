@@ -5,6 +5,7 @@
 #include "platform/backends/headless/ad_script_commands.h"
 #include "platform/backends/headless/backend_script_commands.h"
 #include "platform/backends/headless/script_runner.h"
+#include "platform/engine/ui_pointer.h"
 #include "platform/services/services.h"
 
 namespace velmaro {
@@ -19,6 +20,7 @@ void HeadlessBackend::start(const BackendSetup& setup, Services& services) {
                        setup.processors_override.value_or(setup.processors));
   ads_ = std::make_unique<headless::HeadlessAds>(
       headless::load_ads_config(setup.root / "config/ads.json"));
+  ad_overlay_ = headless::load_ad_overlay_config(setup.root / "config/ad_overlay.json");
 
   services.input_service = &input_;
   services.audio_service = &audio_;
@@ -32,6 +34,12 @@ void HeadlessBackend::start(const BackendSetup& setup, Services& services) {
 
 void HeadlessBackend::begin_frame(double unscaled_now_seconds) {
   input_.begin_frame();
+  const ScreenSize size{screen_.width(), screen_.height()};
+  for (const auto& [x, y] : std::exchange(clicks_, {})) {
+    if (!headless::press_ad_overlay(ads_->screen(), ad_overlay_, size.width, size.height,
+                                    unscaled_now_seconds, x, y))
+      press_ui_at(*world_, size, x, y);
+  }
   ads_->begin_frame(unscaled_now_seconds);
 }
 
@@ -44,6 +52,10 @@ void HeadlessBackend::add_script_commands(ScriptRunner& script, World&) {
                           screen_.resize(width, height);
                         }});
   add_device_script_command(script, *device_);
+  script.add("click", {2, 2, "click X Y", [this](const ScriptRunner::Args& a) {
+                         clicks_.emplace_back(parse_float_argument(a[0], "X"),
+                                              parse_float_argument(a[1], "Y"));
+                       }});
   add_ad_script_commands(script, *ads_);
   script.add("screenshot",
              {1, 1, "screenshot FILE.png", [](const ScriptRunner::Args&) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/backends/headless/ad_overlay.h"
 #include "platform/backends/headless/headless_ads.h"
 #include "platform/backends/headless/headless_platform.h"
 
@@ -17,7 +20,7 @@ class HeadlessBackend final : public Backend {
 
   std::string_view name() const override { return "headless"; }
   void start(const BackendSetup& setup, Services& services) override;
-  void attach(World&) override {}
+  void attach(World& world) override { world_ = &world; }
   void stop() override {}
   void begin_frame(double unscaled_now_seconds) override;
   void end_frame(World&) override {}
@@ -41,6 +44,9 @@ class HeadlessBackend final : public Backend {
   std::unique_ptr<HeadlessDevice> device_;
   HeadlessOs os_;
   std::unique_ptr<headless::HeadlessAds> ads_;
+  headless::AdOverlayConfig ad_overlay_;
+  World* world_ = nullptr;
+  std::vector<std::pair<float, float>> clicks_;  // pointer presses due at the next frame
 };
 
 }  // namespace velmaro

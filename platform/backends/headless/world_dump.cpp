@@ -5,6 +5,9 @@
 
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
+#include "platform/engine/ui_layout.h"
+#include "platform/services/screen.h"
+#include "platform/services/services.h"
 #include "platform/engine/world.h"
 
 namespace velmaro {
@@ -38,6 +41,8 @@ nlohmann::json dump_world(World& world) {
                        {"progress", op->progress()}});
   out["loading"] = loading;
 
+  const Screen* screen = world.services().screen_service;
+  const ScreenSize screen_size{screen ? screen->width() : 0, screen ? screen->height() : 0};
   auto objects = nlohmann::json::array();
   for (Object* object : world.objects()) {
     const vec3 p = object->position();
@@ -49,6 +54,8 @@ nlohmann::json dump_world(World& world) {
                             {"rotation", {r.x, r.y, r.z}}};
     if (object->tag() != "Untagged") entry["tag"] = object->tag();
     if (const auto* text = object->find<UiText>()) entry["text"] = text->text;
+    if (const auto rect = ui_rect(*object, screen_size))
+      entry["rect"] = {rect->left, rect->top, rect->width, rect->height};
     nlohmann::json states = nlohmann::json::object();
     for (const auto& component : object->components()) {
       if (!component->alive() || dynamic_cast<const UiText*>(component.get())) continue;

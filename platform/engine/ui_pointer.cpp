@@ -1,0 +1,35 @@
+#include "platform/engine/ui_pointer.h"
+
+#include "platform/engine/ui.h"
+#include "platform/engine/world.h"
+
+namespace velmaro {
+
+Object* ui_button_at(World& world, ScreenSize screen, float x, float y) {
+  Object* hit = nullptr;
+  for (Object* object : world.objects()) {
+    if (!object->active() || !object->find<UiButton>()) continue;
+    const auto rect = ui_rect(*object, screen);
+    if (rect && x >= rect->left && x < rect->left + rect->width && y >= rect->top &&
+        y < rect->top + rect->height)
+      hit = object;
+  }
+  return hit;
+}
+
+int press_buttons(World& world, Object& object) {
+  int pressed = 0;
+  for (UiButton* button : object.find_all<UiButton>()) {
+    if (!button->active_and_enabled() || !button->interactable) continue;
+    world.run_hook(*button, "button", [&] { button->press(); });
+    ++pressed;
+  }
+  return pressed;
+}
+
+bool press_ui_at(World& world, ScreenSize screen, float x, float y) {
+  Object* hit = ui_button_at(world, screen, x, y);
+  return hit && press_buttons(world, *hit) > 0;
+}
+
+}  // namespace velmaro
