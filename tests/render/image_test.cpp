@@ -1,0 +1,81 @@
+// Reading pixels back from GLES, PNG files and the tolerance of image comparison.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/render/image.h"
+#include "tests/render/gles_test_context.h"
+
+namespace velmaro::render {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::filesystem::path scratch(const char* name) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("velmaro-image-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+Image filled(int width, int height, std::array<std::uint8_t, 4> colour) {
+  Image image{width, height, {}};
+  for (int i = 0; i < width * height; ++i)
+    image.rgba.insert(image.rgba.end(), colour.begin(), colour.end());
+  return image;
+}
+
+TEST(Image, TheFramebufferReadsBackTopRowFirstAndSurvivesAPngRoundTrip) {
+  testing::GlesTestContext gl(32, 16);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // GL's scissor counts from the bottom: this paints the top four rows red.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 12, 32, 4);
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+
+  const Image image = read_framebuffer(32, 16);
+  EXPECT_EQ(image.pixel(5, 0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(image.pixel(5, 15), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+
+  const auto file = scratch("round.png");
+  write_png(image, file);
+  const Image back = read_png(file);
+  EXPECT_EQ(back.width, 32);
+  EXPECT_EQ(back.height, 16);
+  EXPECT_EQ(back.rgba, image.rgba);
+}
+
+TEST(Image, ComparisonCountsPixelsBeyondTheTolerance) {
+  const Image grey = filled(10, 10, {100, 100, 100, 255});
+  Image changed = grey;
+  changed.rgba[0] = 103;           // one pixel a little off
+  changed.rgba[4 * 50 + 1] = 160;  // one pixel far off
+  const ImageDifference difference = compare_images(grey, changed, 4);
+  EXPECT_TRUE(difference.same_size);
+  EXPECT_EQ(difference.differing_pixels, 1);
+  EXPECT_EQ(difference.largest_channel_difference, 60);
+  EXPECT_TRUE(images_match(grey, changed, 4, 0.01));
+  EXPECT_FALSE(images_match(grey, changed, 2, 0.01));
+  EXPECT_FALSE(images_match(grey, filled(10, 9, {100, 100, 100, 255}), 255, 1.0));
+}
+
+TEST(Image, FilesThatAreNoPngsAreNamedInTheError) {
+  const auto text = scratch("not.png");
+  std::ofstream(text) << "hello";
+  for (const auto& file : {text, scratch("missing.png")}) {
+    try {
+      read_png(file);
+      ADD_FAILURE() << file << " read";
+    } catch (const ImageError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(file.string()));
+    }
+  }
+  EXPECT_THROW(write_png(filled(2, 2, {0, 0, 0, 0}), scratch("no-such-dir") / "x.png"), ImageError);
+}
+
+}  // namespace
+}  // namespace velmaro::render
