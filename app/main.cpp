@@ -1,10 +1,14 @@
 // velmaro: runs the game on the backend the command line chooses, following a script when
 // one is given.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/headless_game.h"
+#include "app/window_game.h"
 #include "game/game_types.h"
 #include "platform/backends/headless/world_dump.h"
 #include "platform/engine/log.h"
@@ -23,11 +27,44 @@ std::filesystem::path default_root() {
   return std::filesystem::current_path();
 }
 
+// "1280x720" as a width and height from 1 to 16384.
+std::optional<std::pair<int, int>> parse_size(const std::string& text) {
+  int width = 0;
+  int height = 0;
+  char x = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x')
+    return std::nullopt;
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
+  return std::pair{width, height};
+}
+
+// A window opens by itself where there is somewhere to show it.
+bool display_available() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(variable); value && *value) return true;
+  return false;
+}
+
+int run(velmaro::Game& game, const std::string& script, int frames, bool real_time) {
+  if (!game.start()) return 1;
+  if (!script.empty()) return game.run_script(script);
+  if (real_time) {
+    static_cast<velmaro::WindowGame&>(game).play_real_time();
+    return 0;
+  }
+  game.run_frames(frames);
+  std::cout << velmaro::dump_line(game.dump()) << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Velmaro, a small open-world game"};
-  bool headless = true;
+  bool headless = false;
+  bool window = false;
+  std::string size = "1280x720";
   std::string script;
   std::string data_dir;
   std::string root;
@@ -36,7 +73,15 @@ int main(int argc, char** argv) {
   int frames = 60;
   std::optional<int> memory_mb;
   std::optional<int> processors;
-  app.add_flag("--headless", headless, "Run without a window (the only backend for now)");
+  app.add_flag("--headless", headless, "Run without a window, at a fixed frame rate");
+  app.add_flag("--window", window,
+               "Open the window even with no display found (SDL_VIDEODRIVER=offscreen draws "
+               "without one)")
+      ->excludes("--headless");
+  app.add_option("--size", size, "The window's size, WIDTHxHEIGHT")
+      ->check([](const std::string& text) {
+        return parse_size(text) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720";
+      });
   app.add_option("--script", script, "Run the commands of this script file")
       ->check(CLI::ExistingFile);
   app.add_option("--data-dir", data_dir, "Where the preference store and the save file live");
@@ -83,12 +128,18 @@ int main(int argc, char** argv) {
   if (!scene.empty()) options.first_scene = scene;
 
   try {
-    velmaro::HeadlessGame game(options);
-    if (!game.start()) return 1;
-    if (!script.empty()) return game.run_script(script);
-    game.run_frames(frames);
-    std::cout << velmaro::dump_line(game.dump()) << std::endl;
-    return 0;
+    if (headless || (!window && !display_available())) {
+      velmaro::HeadlessGame game(options);
+      return run(game, script, frames, false);
+    }
+    velmaro::WindowBackendOptions window_options;
+    const auto [width, height] = *parse_size(size);
+    window_options.window = {width, height, /*vsync=*/script.empty()};
+    velmaro::WindowGame game(options, window_options);
+    return run(game, script, frames, script.empty());
+  } catch (const velmaro::WindowError& error) {
+    std::cerr << "velmaro: " << error.what() << std::endl;
+    return 1;
   } catch (const velmaro::StoreError& error) {
     std::cerr << "velmaro: " << error.what() << std::endl;
     return 1;

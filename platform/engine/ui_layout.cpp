@@ -7,7 +7,9 @@
 namespace velmaro {
 namespace {
 
-const UiLayout* layout_of(const Object& object) { return object.find<UiLayout>(); }
+const UiLayout* layout_of(const Object& object) {
+  return object.find<UiLayout>();
+}
 
 // The outermost laid-out element above (or at) this one: its reference resolution rules.
 const UiLayout& root_layout(const Object& object) {
@@ -26,6 +28,7 @@ void UiLayout::describe(TypeBuilder<UiLayout>& type) {
       .field("offset", &UiLayout::offset)
       .field("size", &UiLayout::size)
       .field("font_size", &UiLayout::font_size)
+      .field("fill", &UiLayout::fill)
       .field("reference_resolution", &UiLayout::reference_resolution)
       .field("match_height", &UiLayout::match_height);
 }

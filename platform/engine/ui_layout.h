@@ -18,10 +18,11 @@ class UiLayout : public Component {
  public:
   vec2 anchor_min{0.5f, 0.5f};  // fractions of the parent, from its top-left corner
   vec2 anchor_max{0.5f, 0.5f};
-  vec2 pivot{0.5f, 0.5f};   // fraction of the element's own rectangle
-  vec2 offset{0.0f, 0.0f};  // reference pixels from the anchor point, +y down
+  vec2 pivot{0.5f, 0.5f};    // fraction of the element's own rectangle
+  vec2 offset{0.0f, 0.0f};   // reference pixels from the anchor point, +y down
   vec2 size{200.0f, 60.0f};  // reference pixels, added to the anchors' stretch
   int font_size = 32;        // reference pixels
+  bool fill = false;         // draws a panel behind the element
   // Only on a root element: the resolution it was laid out for, and how much the height
   // (1) rather than the width (0) decides the scale when the screen's shape differs.
   vec2 reference_resolution{1920.0f, 1080.0f};

@@ -9,10 +9,12 @@
 namespace velmaro::headless {
 namespace {
 
-bool is_video(AdKind kind) { return kind != AdKind::interstitial; }
+bool is_video(AdKind kind) {
+  return kind != AdKind::interstitial;
+}
 
-double number_at(const nlohmann::json& config, const std::filesystem::path& file,
-                 const char* key, double fallback) {
+double number_at(const nlohmann::json& config, const std::filesystem::path& file, const char* key,
+                 double fallback) {
   if (!config.contains(key)) return fallback;
   const auto& value = config[key];
   if (!value.is_number() || !(value.get<double>() >= 0.0))
@@ -31,8 +33,8 @@ AdOverlayConfig load_ad_overlay_config(const std::filesystem::path& file) {
   config.interstitial_close_after_seconds = number_at(
       json, file, "interstitial_close_after_seconds", config.interstitial_close_after_seconds);
   config.video_seconds = number_at(json, file, "video_seconds", config.video_seconds);
-  config.close_button_size = static_cast<float>(
-      number_at(json, file, "close_button_size", config.close_button_size));
+  config.close_button_size =
+      static_cast<float>(number_at(json, file, "close_button_size", config.close_button_size));
   config.banner_scale =
       static_cast<float>(number_at(json, file, "banner_scale", config.banner_scale));
   return config;
@@ -45,22 +47,22 @@ std::optional<AdOverlay> ad_overlay(const AdScreen& screen, const AdOverlayConfi
   const double shown_for = now - screen.current_since();
   const float size = config.close_button_size * static_cast<float>(screen_height) / 1080.0f;
   const float margin = size * 0.25f;
-  const GuiRect corner{static_cast<float>(screen_width) - size * 2.5f - margin, margin,
-                       size * 2.5f, size};
+  const GuiRect corner{static_cast<float>(screen_width) - size * 2.5f - margin, margin, size * 2.5f,
+                       size};
 
   AdOverlay overlay;
   overlay.title = "Test ad: " + std::string(kind_name(ad->kind)) + " " + ad->unit;
-  const double wait = is_video(ad->kind) ? config.video_seconds
-                                         : config.interstitial_close_after_seconds;
+  const double wait =
+      is_video(ad->kind) ? config.video_seconds : config.interstitial_close_after_seconds;
   const double left = wait - shown_for;
   if (left > 0) {
     const int seconds = static_cast<int>(std::ceil(left));
-    overlay.countdown = (is_video(ad->kind) ? "Reward in " : "Close in ") +
-                        std::to_string(seconds) + " s";
+    overlay.countdown =
+        (is_video(ad->kind) ? "Reward in " : "Close in ") + std::to_string(seconds) + " s";
     if (is_video(ad->kind)) overlay.button = AdOverlayButton{corner, "Skip", AdOutcome::skipped};
   } else {
-    overlay.button = AdOverlayButton{
-        corner, "Close", is_video(ad->kind) ? AdOutcome::finished : AdOutcome::closed};
+    overlay.button = AdOverlayButton{corner, "Close",
+                                     is_video(ad->kind) ? AdOutcome::finished : AdOutcome::closed};
   }
   return overlay;
 }

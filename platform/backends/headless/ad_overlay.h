@@ -29,8 +29,8 @@ struct AdOverlayButton {
 };
 
 struct AdOverlay {
-  std::string title;    // what is showing, marked as a test ad
-  std::string countdown;  // e.g. "Reward in 12 s"; empty when nothing is counted
+  std::string title;                      // what is showing, marked as a test ad
+  std::string countdown;                  // e.g. "Reward in 12 s"; empty when nothing is counted
   std::optional<AdOverlayButton> button;  // close, or skip while a video still runs
 };
 

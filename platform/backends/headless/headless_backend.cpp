@@ -38,7 +38,7 @@ void HeadlessBackend::begin_frame(double unscaled_now_seconds) {
   for (const auto& [x, y] : std::exchange(clicks_, {})) {
     if (!headless::press_ad_overlay(ads_->screen(), ad_overlay_, size.width, size.height,
                                     unscaled_now_seconds, x, y))
-      press_ui_at(*world_, size, x, y);
+      if (!press_ui_at(*world_, size, x, y)) gui_.press_at_next_pass(x, y);
   }
   ads_->begin_frame(unscaled_now_seconds);
 }
@@ -53,8 +53,7 @@ void HeadlessBackend::add_script_commands(ScriptRunner& script, World&) {
                         }});
   add_device_script_command(script, *device_);
   script.add("click", {2, 2, "click X Y", [this](const ScriptRunner::Args& a) {
-                         clicks_.emplace_back(parse_float_argument(a[0], "X"),
-                                              parse_float_argument(a[1], "Y"));
+                         click(parse_float_argument(a[0], "X"), parse_float_argument(a[1], "Y"));
                        }});
   add_ad_script_commands(script, *ads_);
   script.add("screenshot",

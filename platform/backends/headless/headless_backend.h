@@ -35,6 +35,10 @@ class HeadlessBackend final : public Backend {
   HeadlessDevice& device() { return *device_; }
   HeadlessOs& os() { return os_; }
   headless::HeadlessAds& ads() { return *ads_; }
+  const headless::AdOverlayConfig& ad_overlay_config() const { return ad_overlay_; }
+  // A pointer press at a pixel, handled at the start of the next frame: the ad overlay's
+  // button while an ad is up, else the laid-out button or immediate-mode GUI button there.
+  void click(float x, float y) { clicks_.emplace_back(x, y); }
 
  private:
   HeadlessInput input_;

@@ -26,6 +26,7 @@ nlohmann::json HeadlessAudio::to_json() const {
 
 void HeadlessGui::begin_pass() {
   pressing_ = std::exchange(queued_, {});
+  pressing_points_ = std::exchange(queued_points_, {});
   drawing_.clear();
 }
 
@@ -33,11 +34,15 @@ void HeadlessGui::end_pass() {
   last_pass_ = std::move(drawing_);
   drawing_.clear();
   pressing_.clear();
+  pressing_points_.clear();
   skin_ = nullptr;  // each pass starts from the default skin
 }
 
 bool HeadlessGui::button(GuiRect rect, std::string_view label) {
   drawing_.push_back({rect, std::string(label), skin().button.font_size, skin().label.font_size});
+  for (const auto& [x, y] : pressing_points_)
+    if (x >= rect.left && x < rect.left + rect.width && y >= rect.top && y < rect.top + rect.height)
+      return true;
   return pressing_.count(std::string(label)) != 0;
 }
 

@@ -87,6 +87,8 @@ class HeadlessGui final : public Gui {
   };
   // Every button with this label drawn in the next GUI pass reports a press.
   void press_next_pass(const std::string& label) { queued_.insert(label); }
+  // Every button drawn over this point in the next GUI pass reports a press.
+  void press_at_next_pass(float x, float y) { queued_points_.emplace_back(x, y); }
 
   void begin_pass() override;
   void end_pass() override;
@@ -102,6 +104,8 @@ class HeadlessGui final : public Gui {
   GuiSkin* skin_ = nullptr;
   std::set<std::string> queued_;
   std::set<std::string> pressing_;
+  std::vector<std::pair<float, float>> queued_points_;
+  std::vector<std::pair<float, float>> pressing_points_;
   std::vector<Button> drawing_;
   std::vector<Button> last_pass_;
 };

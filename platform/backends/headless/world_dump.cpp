@@ -6,9 +6,9 @@
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/ui_layout.h"
+#include "platform/engine/world.h"
 #include "platform/services/screen.h"
 #include "platform/services/services.h"
-#include "platform/engine/world.h"
 
 namespace velmaro {
 namespace {

@@ -1,0 +1,42 @@
+// The 2D layer, drawn with Dear ImGui over the 3D view: the laid-out UI elements of the
+// scenes (panels, texts, buttons with hover and pressed looks), the immediate-mode GUI pass's
+// buttons, the banners and the full-screen ad on screen, and short notices.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/backends/headless/ad_overlay.h"
+#include "platform/backends/headless/headless_platform.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace velmaro {
+
+class World;
+
+struct PointerState {
+  float x = -1.0f;
+  float y = -1.0f;
+  bool down = false;
+};
+
+struct PaintInput {
+  World& world;
+  int width;
+  int height;
+  const HeadlessGui& gui;
+  const nlohmann::json& ads;  // the simulated networks' snapshot (banners on screen)
+  std::optional<headless::AdOverlay> overlay;
+  PointerState pointer;
+  float banner_scale;  // screen pixels per banner unit at 1080 rows
+  std::string notice;  // empty: none
+};
+
+// Paints the layer into the draw list with the font (sizes are in screen pixels).
+void paint_ui(ImDrawList& list, ImFont& font, const PaintInput& input);
+
+}  // namespace velmaro

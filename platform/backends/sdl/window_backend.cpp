@@ -1,0 +1,305 @@
+#include "platform/backends/sdl/window_backend.h"
+
+#include <imgui.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/backends/headless/backend_script_commands.h"
+#include "platform/backends/headless/script_runner.h"
+#include "platform/backends/sdl/imgui_gles.h"
+#include "platform/backends/sdl/key_names.h"
+#include "platform/backends/sdl/window_audio.h"
+#include "platform/backends/sdl/window_os.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/render/gles.h"
+#include "platform/render/image.h"
+#include "platform/services/services.h"
+
+namespace velmaro {
+namespace {
+
+constexpr double kNoticeSeconds = 2.5;
+constexpr int kStickThreshold = 12000;  // of 32767: a deliberate push, past the stick's drift
+
+struct WindowLook {
+  std::string font_file;
+  float font_pixels = 48.0f;
+};
+
+WindowLook read_window_look(const std::filesystem::path& file) {
+  WindowLook look;
+  std::ifstream in(file);
+  if (!in) return look;
+  const auto json = nlohmann::json::parse(in, nullptr, false);
+  if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
+  if (json.contains("font")) {
+    if (!json["font"].is_string())
+      throw std::runtime_error(file.string() + ": \"font\" must be a file name");
+    look.font_file = json["font"].get<std::string>();
+  }
+  if (json.contains("font_pixels")) {
+    if (!json["font_pixels"].is_number() || json["font_pixels"].get<double>() < 8 ||
+        json["font_pixels"].get<double>() > 128)
+      throw std::runtime_error(file.string() + ": \"font_pixels\" must be from 8 to 128");
+    look.font_pixels = json["font_pixels"].get<float>();
+  }
+  return look;
+}
+
+double real_seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+WindowBackend::WindowBackend(WindowBackendOptions options) : options_(std::move(options)) {}
+
+WindowBackend::~WindowBackend() {
+  stop();
+}
+
+void WindowBackend::start(const BackendSetup& setup, Services& services) {
+  BackendSetup device_setup = setup;
+  // The machine's own memory and processors, unless the command line says otherwise.
+  if (!device_setup.memory_override) device_setup.memory_override = SDL_GetSystemRAM();
+  if (!device_setup.processors_override) device_setup.processors_override = SDL_GetCPUCount();
+  core_.start(device_setup, services);
+
+  window_ = std::make_unique<SdlWindow>(options_.window);
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  audio_ = std::make_unique<WindowAudio>(core_.audio());
+  os_ = std::make_unique<WindowOs>(
+      core_.os(),
+      [this](std::string text) {
+        notice_ = std::move(text);
+        notice_until_ = real_seconds() + kNoticeSeconds;
+      },
+      options_.open_links);
+  services.audio_service = audio_.get();
+  services.os_service = os_.get();
+
+  const WindowLook look = read_window_look(setup.root / "config/window.json");
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  imgui_started_ = true;
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  if (!look.font_file.empty() && std::filesystem::exists(look.font_file))
+    io.Fonts->AddFontFromFileTTF(look.font_file.c_str(), look.font_pixels);
+  else
+    io.Fonts->AddFontDefault();
+  imgui_ = std::make_unique<ImGuiGles>();
+  update_screen_size();
+}
+
+void WindowBackend::attach(World& world) {
+  world_ = &world;
+  core_.attach(world);
+}
+
+void WindowBackend::stop() {
+  imgui_.reset();
+  if (imgui_started_) ImGui::DestroyContext();
+  imgui_started_ = false;
+  os_.reset();
+  audio_.reset();
+  window_.reset();
+}
+
+void WindowBackend::begin_frame(double unscaled_now_seconds) {
+  now_ = unscaled_now_seconds;
+  pump_events();
+  core_.begin_frame(unscaled_now_seconds);
+}
+
+void WindowBackend::pump_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+void WindowBackend::handle(const SDL_Event& event) {
+  const float scale_x =
+      static_cast<float>(window_->drawable_width()) / static_cast<float>(std::max(1, [&] {
+        int w = 0;
+        SDL_GetWindowSize(window_->handle(), &w, nullptr);
+        return w;
+      }()));
+  const float scale_y =
+      static_cast<float>(window_->drawable_height()) / static_cast<float>(std::max(1, [&] {
+        int h = 0;
+        SDL_GetWindowSize(window_->handle(), nullptr, &h);
+        return h;
+      }()));
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_screen_size();
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;
+      if (event.key.keysym.sym == SDLK_F11) {
+        window_->toggle_full_screen();
+        break;
+      }
+      key_down(key_name(event.key.keysym.sym));
+      break;
+    case SDL_KEYUP:
+      core_.input().release(key_name(event.key.keysym.sym));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointer_.x = static_cast<float>(event.motion.x) * scale_x;
+      pointer_.y = static_cast<float>(event.motion.y) * scale_y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      pointer_ = {static_cast<float>(event.button.x) * scale_x,
+                  static_cast<float>(event.button.y) * scale_y, true};
+      pointer_press(pointer_.x, pointer_.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) pointer_.down = false;
+      break;
+    case SDL_FINGERDOWN:
+      pointer_press(event.tfinger.x * static_cast<float>(window_->drawable_width()),
+                    event.tfinger.y * static_cast<float>(window_->drawable_height()));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      SDL_GameControllerOpen(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const char* key = nullptr;
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+          key = "space";
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_START:
+          key = "escape";
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          key = "e";
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          key = "up";
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          key = "down";
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          key = "left";
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          key = "right";
+          break;
+        default:
+          break;
+      }
+      if (!key) break;
+      if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        key_down(key);
+      else
+        core_.input().release(key);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      controller_axis(event.caxis.axis, event.caxis.value);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::key_down(const std::string& key) {
+  headless::AdScreen& ads = core_.ads().screen();
+  if (ads.is_showing()) {
+    // The game underneath takes no input while an ad is up; back closes the ad.
+    if (key == "escape") headless::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_);
+    return;
+  }
+  core_.input().hold(key);
+}
+
+void WindowBackend::pointer_press(float x, float y) {
+  core_.click(x, y);
+}
+
+void WindowBackend::controller_axis(int axis, int value) {
+  const auto drive = [&](const char* minus, const char* plus) {
+    if (value < -kStickThreshold)
+      key_down(minus);
+    else
+      core_.input().release(minus);
+    if (value > kStickThreshold)
+      key_down(plus);
+    else
+      core_.input().release(plus);
+  };
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) drive("a", "d");
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY) drive("w", "s");
+}
+
+void WindowBackend::update_screen_size() {
+  core_.screen().resize(window_->drawable_width(), window_->drawable_height());
+}
+
+void WindowBackend::draw(World& world) {
+  const int width = window_->drawable_width();
+  const int height = window_->drawable_height();
+  glViewport(0, 0, width, height);
+  glClearColor(0.53f, 0.70f, 0.86f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+  const nlohmann::json ads = core_.ads().snapshot();
+  if (real_seconds() > notice_until_) notice_.clear();
+  paint_ui(
+      *ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0],
+      {world, width, height, core_.gui(), ads,
+       headless::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width, height, now_),
+       pointer_, core_.ad_overlay_config().banner_scale, notice_});
+  ImGui::Render();
+  imgui_->draw(*ImGui::GetDrawData(), width, height);
+}
+
+void WindowBackend::end_frame(World& world) {
+  draw(world);
+  window_->present();
+}
+
+void WindowBackend::save_screenshot(World& world, const std::string& file) {
+  // The back buffer is undefined after a swap, so the frame is drawn again; drawing only
+  // reads the world, so it is the same frame.
+  draw(world);
+  render::write_png(render::read_framebuffer(window_->drawable_width(), window_->drawable_height()),
+                    file);
+}
+
+void WindowBackend::add_script_commands(ScriptRunner& script, World& world) {
+  core_.add_script_commands(script, world);
+  script.add("screenshot",
+             {1, 1, "screenshot FILE.png", [this, &world](const ScriptRunner::Args& a) {
+                try {
+                  save_screenshot(world, a[0]);
+                } catch (const render::ImageError& error) {
+                  throw ScriptArgumentError(error.what());
+                }
+              }});
+  script.add("screen", {2, 2, "screen WIDTH HEIGHT", [this](const ScriptRunner::Args& a) {
+                          const auto [width, height] = parse_screen_size(a);
+                          window_->resize(width, height);
+                          pump_events();
+                          update_screen_size();
+                        }});
+}
+
+}  // namespace velmaro

@@ -1,0 +1,73 @@
+// The window backend: the headless backend's services and simulated ad networks, driven by
+// a real window's events and shown on screen. Keys become held and released keys, a mouse
+// press or a tap becomes a click at its pixel, and each frame is drawn with OpenGL ES 3.0:
+// the 3D view, then the 2D layer. Because the same services run underneath, a script gives
+// the same state here as headless.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/backends/backend.h"
+#include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/backends/sdl/ui_painter.h"
+
+namespace velmaro {
+
+class ImGuiGles;
+class WindowAudio;
+class WindowOs;
+
+struct WindowBackendOptions {
+  WindowOptions window;
+  bool open_links = true;  // off in tests: links are recorded, never opened
+};
+
+class WindowBackend final : public Backend {
+ public:
+  explicit WindowBackend(WindowBackendOptions options);
+  ~WindowBackend() override;
+
+  std::string_view name() const override { return "window"; }
+  void start(const BackendSetup& setup, Services& services) override;
+  void attach(World& world) override;
+  void stop() override;
+  void begin_frame(double unscaled_now_seconds) override;
+  void end_frame(World& world) override;
+  bool quit_requested() const override { return quit_ || core_.quit_requested(); }
+  void add_script_commands(ScriptRunner& script, World& world) override;
+  std::vector<DumpSection> dump_sections() override { return core_.dump_sections(); }
+
+  HeadlessBackend& core() { return core_; }
+  SdlWindow& window() { return *window_; }
+  // Draws the current state into the back buffer without showing it.
+  void draw(World& world);
+  void save_screenshot(World& world, const std::string& file);
+
+ private:
+  void pump_events();
+  void handle(const SDL_Event& event);
+  void key_down(const std::string& key);
+  void pointer_press(float x, float y);
+  void controller_axis(int axis, int value);
+  void update_screen_size();
+
+  WindowBackendOptions options_;
+  HeadlessBackend core_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<WindowAudio> audio_;
+  std::unique_ptr<WindowOs> os_;
+  std::unique_ptr<ImGuiGles> imgui_;
+  World* world_ = nullptr;
+  double now_ = 0.0;
+  bool quit_ = false;
+  PointerState pointer_;
+  std::string notice_;
+  double notice_until_ = 0.0;
+  bool imgui_started_ = false;
+};
+
+}  // namespace velmaro

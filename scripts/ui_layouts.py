@@ -1,0 +1,102 @@
+"""Where every UI element of every scene sits on screen: a UiLayout for each canvas, panel,
+text and button, in pixels of the 1920 x 1080 reference resolution, anchored the way a phone
+game anchors them (the balance top left, pause top right, the jump button under the right
+thumb, prompts at the bottom centre). Used by scripts/make-scenes; every UI element must have
+an entry here, so a new one cannot be forgotten."""
+
+
+def at(ax, ay, w, h, ox=0, oy=0, font=40, pivot=None):
+    """Anchored at the fraction (ax, ay) of the parent, its pivot there unless given."""
+    px, py = pivot if pivot else (ax, ay)
+    return {"anchor_min": [ax, ay], "anchor_max": [ax, ay], "pivot": [px, py],
+            "offset": [ox, oy], "size": [w, h], "font_size": font}
+
+
+def stretch(fill=False):
+    return {"anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "offset": [0, 0],
+            "size": [0, 0], "font_size": 40, "fill": fill}
+
+
+def panel(layout):
+    return {**layout, "fill": True}
+
+
+def column(x, first_y, step, w, h, names, font=44):
+    return {name: at(x, 0, w, h, 0, first_y + i * step, font, pivot=(0.5, 0))
+            for i, name in enumerate(names)}
+
+
+MENU = {
+    "MenuCanvas": stretch(),
+    "Title": at(0.5, 0, 1000, 170, 0, 90, 130, pivot=(0.5, 0)),
+    "PlayButton": at(0.5, 0.5, 460, 130, 0, -40, 64),
+    **column(0.14, 330, 125, 420, 100,
+             ["GoButton", "GoSecondButton", "ExitButton", "QuitButton"]),
+    **column(0.86, 330, 125, 380, 100,
+             ["MoreGamesButton", "RateButton", "PrivacyButton", "ShareButton"]),
+    **{f"SiblingGame{i}Button": at(0.5, 1, 230, 90, (i - 4) * 250, -60, 36, pivot=(0.5, 1))
+       for i in range(1, 8)},
+    "Panel_18_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
+    "Panel_16_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
+    "Panel_4_3": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
+}
+
+GAME = {
+    "Canvas": stretch(),
+    "BalanceText": at(0, 0, 420, 90, 40, 40, 60, pivot=(0, 0)),
+    "RewardButton": at(0, 0, 560, 90, 40, 150, 34, pivot=(0, 0)),
+    "RewardPanel": panel(at(0.5, 0.5, 900, 180, 0, 0, 40)),
+    "PauseButton": at(1, 0, 220, 90, -40, 40, 40, pivot=(1, 0)),
+    "JumpButton": at(1, 1, 220, 220, -60, -60, 56, pivot=(1, 1)),
+    "MountButton": at(1, 1, 260, 110, -60, -320, 48, pivot=(1, 1)),
+    "HorsePanel": panel(at(0, 1, 420, 160, 40, -40, 40, pivot=(0, 1))),
+    "DismountButton": at(0.5, 0.5, 300, 110, 0, 0, 44),
+    "PauseCanvas": stretch(fill=True),
+    "PausedText": at(0.5, 0, 800, 150, 0, 150, 110, pivot=(0.5, 0)),
+    **column(0.5, 380, 140, 520, 110,
+             ["ContinueButton", "MenuButton", "NewGameButton", "AdsButton"], 48),
+    "AdScreenButton": at(0.5, 1, 520, 110, 0, -60, 44, pivot=(0.5, 1)),
+    "RunButton": at(0.5, 1, 300, 110, -170, -60, 48, pivot=(0.5, 1)),
+    "WalkButton": at(0.5, 1, 300, 110, 170, -60, 48, pivot=(0.5, 1)),
+    "RunStopButton": at(0.5, 1, 300, 110, -170, -60, 48, pivot=(0.5, 1)),
+    "WalkStopButton": at(0.5, 1, 300, 110, 170, -60, 48, pivot=(0.5, 1)),
+}
+
+# Prompts that show one at a time near a shop or a vehicle: bottom centre, above the panel.
+PROMPT = at(0.5, 1, 640, 110, 0, -60, 42, pivot=(0.5, 1))
+SECOND_PROMPT = at(0.5, 1, 640, 110, 0, -190, 42, pivot=(0.5, 1))
+NOTICE = panel(at(0.5, 0.5, 760, 150, 0, -220, 44))
+
+
+def layout_for(name):
+    if name in MENU:
+        return MENU[name]
+    if name in GAME:
+        return GAME[name]
+    if name.startswith("Buy") and name.endswith("Button"):
+        return PROMPT
+    if name.startswith("Drive") and name.endswith("Button"):
+        return PROMPT
+    if name.startswith("GetOut") and name.endswith("Button"):
+        return SECOND_PROMPT
+    if name.endswith("ShopPanel"):
+        return NOTICE
+    return None
+
+
+def is_ui(o):
+    types = {c["type"] for c in o.get("components", [])}
+    return bool(types & {"UiText", "UiButton"}) or o["name"].endswith(("Canvas", "Panel"))
+
+
+def lay_out(scene):
+    """Adds a UiLayout to every UI element of the scene; a UI element with no entry is an
+    error, so that every one is placed on purpose."""
+    for o in scene.objects:
+        if not is_ui(o):
+            continue
+        layout = layout_for(o["name"])
+        if layout is None:
+            raise ValueError(f"{scene.name}: UI element {o['name']} has no layout")
+        o.setdefault("components", []).append({"type": "UiLayout", "fields": dict(layout)})
+    return scene

@@ -1,0 +1,204 @@
+// The game in a window, offscreen: what is drawn where the dump says, clicks through the same
+// path as presses, ads over the game, sound, and the same state as a headless run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/window_game.h"
+#include "platform/render/image.h"
+#include "tests/game/game_fixture.h"
+
+namespace velmaro::testing {
+namespace {
+
+using nlohmann::json;
+
+GameOptions project_options(const std::string& name) {
+  GameOptions options;
+  options.root = VELMARO_SOURCE_DIR;
+  options.data_dir = fresh_data_dir("window-" + name);
+  options.culture = "en_US";
+  options.memory_mb = 4096;
+  options.processors = 8;
+  return options;
+}
+
+struct Window {
+  WindowGame game;
+
+  explicit Window(const std::string& name, const char* audio = "dummy")
+      : game((setup_environment(audio), project_options(name)), {{1280, 720, false}, false}) {
+    if (!game.start()) throw std::runtime_error("the game does not start");
+  }
+  static void setup_environment(const char* audio) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", audio, 1);
+  }
+
+  // Runs script lines; what `dump` prints is returned.
+  std::string run(const std::string& lines) {
+    std::ostringstream out;
+    auto* previous = std::cout.rdbuf(out.rdbuf());
+    const int status = game.run_script(write_script(game.options().data_dir, lines));
+    std::cout.rdbuf(previous);
+    EXPECT_EQ(status, 0) << lines;
+    return out.str();
+  }
+  json dump() { return json::parse(run("dump")); }
+  render::Image screenshot() {
+    const auto file = game.options().data_dir / "shot.png";
+    run("screenshot " + file.string());
+    return render::read_png(file);
+  }
+};
+
+json object_named(const json& dump, const std::string& name) {
+  for (const auto& object : dump["objects"])
+    if (object["name"] == name) return object;
+  throw std::runtime_error("no object " + name);
+}
+
+std::string centre_of(const json& object) {
+  const auto& r = object["rect"];
+  return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+         std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+}
+
+// How many pixels inside the rectangle differ from the colour at the screen's centre bottom
+// edge, which the menu leaves as background.
+int pixels_unlike_background(const render::Image& image, const json& rect) {
+  const auto background = image.pixel(image.width / 2, image.height - 2);
+  int differing = 0;
+  for (int y = rect[1].get<int>(); y < rect[1].get<int>() + rect[3].get<int>(); ++y)
+    for (int x = rect[0].get<int>(); x < rect[0].get<int>() + rect[2].get<int>(); ++x)
+      if (image.pixel(x, y) != background) ++differing;
+  return differing;
+}
+
+TEST(Window, TheMenuDrawsItsTitleAndButtonsInsideTheirRectangles) {
+  Window window("menu-shot");
+  window.run("frames 2");
+  const json dump = window.dump();
+  EXPECT_EQ(dump["backend"], "window");
+  const render::Image image = window.screenshot();
+  ASSERT_EQ(image.width, 1280);
+  for (const char* name : {"Title", "PlayButton", "QuitButton", "SiblingGame4Button"}) {
+    SCOPED_TRACE(name);
+    const json rect = object_named(dump, name)["rect"];
+    const int area = rect[2].get<int>() * rect[3].get<int>();
+    EXPECT_GT(pixels_unlike_background(image, rect), area / 20);
+  }
+}
+
+TEST(Window, AClickInsidePlayStartsTheGameAndOneOutsideDoesNothing) {
+  Window window("menu-click");
+  window.run("frames 2");
+  const json play = object_named(window.dump(), "PlayButton");
+  const auto& r = play["rect"];
+  window.run("click " + std::to_string(r[0].get<float>() - 5) + " " +
+             std::to_string(r[1].get<float>() - 5) + "\nframes 2");
+  EXPECT_EQ(window.dump()["active_scene"], "ToMenu");
+  window.run("click " + centre_of(play) + "\nframes 2");
+  EXPECT_EQ(window.dump()["active_scene"], "ToHome1");
+}
+
+TEST(Window, AFullScreenAdCoversTheGameBlocksClicksAndClosesOnItsButton) {
+  Window window("ad-on-screen");
+  window.run("seconds 3\npress PlayButton\nframes 2");
+  json dump = window.dump();
+  ASSERT_EQ(dump["ads"]["on_screen"]["kind"], "interstitial");
+  const std::string pause_at = centre_of(object_named(dump, "PauseButton"));
+
+  // The ad covers the whole screen in its own dark colour.
+  const render::Image covered = window.screenshot();
+  EXPECT_EQ(covered.pixel(20, 700), covered.pixel(1260, 400));
+
+  window.run("click " + pause_at + "\nframes 2");
+  EXPECT_EQ(object_named(window.dump(), "PauseCanvas")["active"], false);
+
+  // After its countdown the close button in the top right corner ends it.
+  window.run("seconds 2\nclick 1180 60\nframes 2");
+  dump = window.dump();
+  EXPECT_TRUE(dump["ads"]["on_screen"].is_null());
+  EXPECT_EQ(dump["ads"]["shows"][0]["outcome"], "closed");
+  window.run("click " + pause_at + "\nframes 2");
+  EXPECT_EQ(object_named(window.dump(), "PauseCanvas")["active"], true);
+}
+
+TEST(Window, PauseButtonsAndALoadingPagesGuiButtonAreClicked) {
+  Window window("pause-and-loading");
+  window.run("frames 2\npress GoButton\nframes 3");
+  json dump = window.dump();
+  ASSERT_EQ(dump["active_scene"], "LoadingBars/scene1");
+  const json& buttons = dump["gui"]["buttons"];
+  ASSERT_FALSE(buttons.empty());
+  const auto& r = buttons[0]["rect"];
+  window.run("click " + std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+             std::to_string(r[1].get<float>() + r[3].get<float>() / 2) + "\nseconds 1");
+  EXPECT_NE(window.dump()["active_scene"], "LoadingBars/scene1");
+}
+
+TEST(Window, AResizeMovesTheLaidOutElements) {
+  Window window("resize");
+  window.run("frames 2");
+  const json before = object_named(window.dump(), "QuitButton")["rect"];
+  window.run("screen 900 900\nframes 2");
+  const json after = object_named(window.dump(), "QuitButton")["rect"];
+  EXPECT_NE(before, after);
+  EXPECT_LT(after[0].get<float>() + after[2].get<float>(), 900.0f);
+}
+
+TEST(Window, APickedUpBundleIsHeard) {
+  const auto file = fresh_data_dir("window-sound") / "audio.raw";
+  std::filesystem::create_directories(file.parent_path());
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    Window window("sound", "disk");
+    window.run(
+        "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+        "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+        "move Player 956 20.5 830\nseconds 0.5");
+    ASSERT_EQ(window.dump()["wallet"]["balance"], 1000);
+    SDL_Delay(800);  // the disk device writes at the pace of real time
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  int loud = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t sample = 0;
+    std::memcpy(&sample, &bytes[i], 2);
+    if (std::abs(sample) > 2000) ++loud;
+  }
+  EXPECT_GT(loud, 1000);
+}
+
+TEST(Window, TheSameScriptGivesTheSameStateAsHeadless) {
+  const std::string script =
+      "screen 1280 720\nseconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+      "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+      "move Player 956 20.5 830\nseconds 0.5\nkey escape\nframes 3\ndump\n";
+  // One game at a time: the long-lived objects are registered class-wide.
+  json in_window = json::parse(Window("same-as-headless").run(script));
+
+  HeadlessGame headless(project_options("same-as-headless-headless"));
+  ASSERT_TRUE(headless.start());
+  std::ostringstream out;
+  auto* previous = std::cout.rdbuf(out.rdbuf());
+  headless.run_script(write_script(headless.options().data_dir, script));
+  std::cout.rdbuf(previous);
+  json headless_dump = json::parse(out.str());
+
+  EXPECT_EQ(in_window["backend"], "window");
+  in_window.erase("backend");
+  headless_dump.erase("backend");
+  EXPECT_EQ(json::diff(headless_dump, in_window), json::array());
+}
+
+}  // namespace
+}  // namespace velmaro::testing
