@@ -24,18 +24,37 @@ endfunction()
 
 # A GoogleTest executable registered with CTest. Tests run from the build tree, with the
 # user's data, cache and config folders pointed there too, so nothing touches the home folder.
+# DRAWS: the tests open an offscreen window with a GL context and use no sound card. The GL
+# driver is loaded and unloaded by Mesa, whose allocations the leak checker would report as
+# ours from an unknown module, so leak checking is off for them (every other check stays).
 function(velmaro_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DRAWS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE VELMARO_SOURCE_DIR="${VELMARO_ROOT}")
   velmaro_settings(${name})
+  set(environment
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg/data"
+    "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg/cache"
+    "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/xdg/config")
+  if(ARG_DRAWS)
+    list(APPEND environment "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy")
+    if(VELMARO_SANITIZE)
+      list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    endif()
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/xdg/data;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg/cache;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/xdg/config")
+    DISCOVERY_TIMEOUT 60)
+  # The environment is set once the tests are discovered: passed through the discovery, a
+  # list loses every entry but its first.
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_file}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order.
