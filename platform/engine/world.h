@@ -83,6 +83,7 @@ class World {
     frame_start_.push_back(std::move(listener));
   }
   void set_simulation(Simulation* simulation) { simulation_ = simulation; }
+  Simulation* simulation() const { return simulation_; }
   void add_observer(WorldObserver* observer) { observers_.push_back(observer); }
 
   // Runs one hook of one component; whatever it throws is logged with object, component

@@ -25,12 +25,17 @@ void Renderer::on_create() {
   shared_material();
 }
 
+vec2 Renderer::texture_offset() const {
+  if (bound_->own) return bound_->own->main_texture_offset;
+  if (bound_->shared && bound_->shared->name == material_name)
+    return bound_->shared->main_texture_offset;
+  if (const auto shared = MaterialLibrary::find(world(), material_name))
+    return shared->main_texture_offset;
+  return vec2(0.0f);
+}
+
 nlohmann::json Renderer::dump_state() const {
-  vec2 offset(0.0f);
-  if (bound_->own)
-    offset = bound_->own->main_texture_offset;
-  else if (const auto shared = MaterialLibrary::find(world(), material_name))
-    offset = shared->main_texture_offset;
+  const vec2 offset = texture_offset();
   return {{"material", material_name},
           {"own_material", has_own_material()},
           {"texture_offset", {offset.x, offset.y}}};

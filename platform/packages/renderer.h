@@ -33,6 +33,8 @@ class Renderer : public Component {
   bool has_own_material() const { return bound_->own.has_value(); }
   // What the renderer draws with: its own copy if it has one, else the shared material.
   const Material& material_in_use();
+  // The scrolled offset of the material in use, read without binding anything.
+  vec2 texture_offset() const;
 
   void on_create() override;
   nlohmann::json dump_state() const override;

@@ -1,0 +1,145 @@
+#include "platform/render/figure.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/packages/animator.h"
+
+namespace velmaro::render {
+namespace {
+
+using glm::mat4;
+
+// A unit mesh stretched along Y from `from` to `to`, `thickness` across.
+mat4 segment(vec3 from, vec3 to, vec2 thickness) {
+  const vec3 along = to - from;
+  const float length = glm::length(along);
+  mat4 m = glm::translate(mat4(1.0f), (from + to) * 0.5f);
+  if (length > 1e-5f) {
+    const vec3 axis = along / length;
+    const vec3 up(0, 1, 0);
+    const vec3 turn = glm::cross(up, axis);
+    const float sine = glm::length(turn);
+    const float angle = std::atan2(sine, glm::dot(up, axis));
+    if (sine > 1e-5f)
+      m = glm::rotate(m, angle, turn / sine);
+    else if (axis.y < 0)
+      m = glm::rotate(m, glm::pi<float>(), vec3(1, 0, 0));
+  }
+  return glm::scale(m, vec3(thickness.x, length, thickness.y));
+}
+
+mat4 block(vec3 center, vec3 size) {
+  return glm::scale(glm::translate(mat4(1.0f), center), size);
+}
+
+// A limb hanging from `root` by `length`, swung forward (+Z) by `angle` radians about X.
+vec3 swung(vec3 root, float length, float angle) {
+  return root + vec3(0, -std::cos(angle) * length, std::sin(angle) * length);
+}
+
+float swing_amplitude(Gait gait) {
+  switch (gait) {
+    case Gait::walk:
+      return 0.45f;
+    case Gait::run:
+      return 0.8f;
+    case Gait::gallop:
+      return 0.7f;
+    case Gait::idle:
+    case Gait::sleep:
+      break;
+  }
+  return 0.0f;
+}
+
+}  // namespace
+
+Gait gait_of(const Animator* animator) {
+  if (!animator || animator->layer_count() == 0) return Gait::idle;
+  const auto& state = animator->current_state(0);
+  for (const std::string& word : {state.name, state.tag}) {
+    if (word == "Walk") return Gait::walk;
+    if (word == "Run") return Gait::run;
+    if (word == "Gallop") return Gait::gallop;
+    if (word == "Sleep") return Gait::sleep;
+  }
+  return Gait::idle;
+}
+
+float stride_rate(Gait gait) {
+  switch (gait) {
+    case Gait::walk:
+      return 1.6f;
+    case Gait::run:
+      return 2.6f;
+    case Gait::gallop:
+      return 2.2f;
+    case Gait::idle:
+      return 0.3f;
+    case Gait::sleep:
+      break;
+  }
+  return 0.2f;
+}
+
+std::vector<FigurePart> humanoid_parts(const FigurePose& pose) {
+  const float swing = swing_amplitude(pose.gait) * std::sin(pose.cycle);
+  const float bob = pose.gait == Gait::idle ? 0.0f : 0.01f * std::abs(std::cos(pose.cycle));
+  std::vector<FigurePart> parts;
+  const float hip_y = -0.04f + bob;
+  const float leg = 0.46f;
+  for (float side : {-1.0f, 1.0f}) {
+    const vec3 hip(side * 0.14f, hip_y, 0);
+    parts.push_back(
+        {MeshKind::capsule, segment(hip, swung(hip, leg, swing * side), {0.22f, 0.38f})});
+  }
+  parts.push_back({MeshKind::box, block({0, 0.17f + bob, 0}, {0.6f, 0.42f, 0.55f})});
+  parts.push_back({MeshKind::sphere, block({0, 0.41f + bob, 0.02f}, {0.42f, 0.16f, 0.6f}), true});
+  for (float side : {-1.0f, 1.0f}) {
+    const vec3 shoulder(side * 0.38f, 0.33f + bob, 0);
+    const std::optional<vec3>& bone = side < 0 ? pose.left_hand : pose.right_hand;
+    // Arms swing against the legs; with hand bones the hand sits on its bone, moved by the
+    // stride only as far as the swing reaches.
+    vec3 hand = swung(shoulder, 0.36f, -swing * side);
+    if (bone) hand = *bone + vec3(0, 0, -swing * side * 0.25f);
+    parts.push_back({MeshKind::capsule, segment(shoulder, hand, {0.16f, 0.26f})});
+    parts.push_back({MeshKind::sphere, block(hand, {0.16f, 0.06f, 0.28f}), true});
+  }
+  return parts;
+}
+
+std::vector<FigurePart> horse_parts(const FigurePose& pose) {
+  const bool asleep = pose.gait == Gait::sleep;
+  const float swing = swing_amplitude(pose.gait) * std::sin(pose.cycle);
+  const float bob = pose.gait == Gait::gallop ? 0.03f * std::abs(std::sin(pose.cycle)) : 0.0f;
+  // Asleep, the horse lies down: the body drops to the ground and the legs fold under it.
+  const float body_y = asleep ? -0.28f : 0.08f + bob;
+  std::vector<FigurePart> parts;
+  parts.push_back({MeshKind::capsule, glm::rotate(block({0, body_y, 0}, {1, 1, 1}),
+                                                  glm::half_pi<float>(), vec3(1, 0, 0)) *
+                                          glm::scale(mat4(1.0f), {0.75f, 0.8f, 0.38f})});
+  const float leg = asleep ? 0.2f : 0.42f;
+  for (float front : {-1.0f, 1.0f})
+    for (float side : {-1.0f, 1.0f}) {
+      const vec3 hip(side * 0.26f, body_y - 0.08f, front * 0.28f);
+      // Diagonal pairs move together, as in a trot.
+      const float angle = asleep ? glm::half_pi<float>() * 0.9f * front : swing * front * side;
+      parts.push_back({MeshKind::cylinder, segment(hip, swung(hip, leg, angle), {0.14f, 0.09f})});
+    }
+  const float nod = asleep ? -0.18f : 0.02f * std::sin(pose.cycle * 2.0f);
+  const vec3 withers(0, body_y + 0.08f, 0.3f);
+  const vec3 poll(0, body_y + 0.3f + nod, 0.42f);
+  parts.push_back({MeshKind::capsule, segment(withers, poll, {0.2f, 0.12f})});
+  parts.push_back({MeshKind::box, glm::rotate(block(poll + vec3(0, -0.02f, 0.06f), {1, 1, 1}),
+                                              -0.6f, vec3(1, 0, 0)) *
+                                      glm::scale(mat4(1.0f), {0.16f, 0.07f, 0.2f})});
+  const vec3 dock(0, body_y + 0.05f, -0.38f);
+  parts.push_back(
+      {MeshKind::capsule,
+       segment(dock, dock + vec3(0.02f * std::sin(pose.cycle), -0.2f, -0.05f), {0.06f, 0.04f})});
+  return parts;
+}
+
+}  // namespace velmaro::render

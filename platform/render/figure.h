@@ -1,0 +1,46 @@
+// Animated figures made of primitives: "humanoid" (body, head, arms, legs, hands) and
+// "horse" (body, neck, head, legs, tail). Parts are placed in the figure's unit box
+// (-0.5..0.5 on each axis, feet at y = -0.5, facing +Z), which the renderer's size and
+// centre then fit to the object. Limbs move by the gait the animator's state names.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/engine/math.h"
+#include "platform/packages/mesh_kind.h"
+
+namespace velmaro {
+class Animator;
+}
+
+namespace velmaro::render {
+
+enum class Gait { idle, walk, run, gallop, sleep };
+
+struct FigurePose {
+  Gait gait = Gait::idle;
+  float cycle = 0.0f;  // radians into the stride cycle
+  // Where the hands are, in the unit box, when the figure has hand bones.
+  std::optional<vec3> left_hand;
+  std::optional<vec3> right_hand;
+};
+
+struct FigurePart {
+  MeshKind mesh;
+  glm::mat4 transform;  // unit mesh to the figure's unit box
+  bool skin = false;    // drawn with the skin material instead of the renderer's own
+};
+
+// The gait of the animator's layer-0 state, by name and then by tag ("Walk", "Run",
+// "Gallop", "Sleep"; anything else is idle); idle for no animator or one not yet started.
+Gait gait_of(const Animator* animator);
+// Strides per second of a gait.
+float stride_rate(Gait gait);
+
+std::vector<FigurePart> humanoid_parts(const FigurePose& pose);
+std::vector<FigurePart> horse_parts(const FigurePose& pose);
+
+}  // namespace velmaro::render

@@ -1,0 +1,30 @@
+// The look of light and distance, read from config/render.json: sun, ambient and sky light,
+// the sky's colours, where fog begins, the field of view and the particle budget.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/math.h"
+
+namespace velmaro::render {
+
+struct RenderSettings {
+  vec3 sun_direction{-0.4f, -0.8f, -0.3f};  // the way the light travels, normalised on reading
+  vec3 sun_color{0.9f, 0.85f, 0.75f};
+  vec3 sky_ambient{0.35f, 0.4f, 0.5f};
+  vec3 ground_ambient{0.2f, 0.18f, 0.15f};
+  vec3 sky_zenith{0.25f, 0.45f, 0.8f};
+  vec3 sky_horizon{0.7f, 0.8f, 0.9f};  // also the fog's colour
+  float fog_start = 0.6f;              // fraction of the far clip where fog begins
+  float field_of_view = 60.0f;         // vertical, degrees
+  int max_particles_per_system = 400;
+  std::string skin_material = "Skin";  // heads and hands of figures
+};
+
+// Every key is required; throws std::runtime_error naming `file` and the key.
+RenderSettings read_render_settings(const nlohmann::json& root,
+                                    const std::string& file = "config/render.json");
+
+}  // namespace velmaro::render

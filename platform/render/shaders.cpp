@@ -1,0 +1,129 @@
+#include "platform/render/shaders.h"
+
+namespace velmaro::render::shaders {
+
+// Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset.
+// Light is worked out per vertex and fog per pixel: faces are flat, so the sun's share is
+// the same at every vertex of a face, and what each pixel pays is one texture read.
+const char* const kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec2 a_offset;
+uniform mat4 u_view_projection;
+uniform vec2 u_texture_scale;
+uniform vec2 u_texture_offset;
+uniform bool u_two_sided;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+out vec3 v_world;
+out vec3 v_light;
+out vec2 v_uv;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  // The model is rotation times scale: dividing by the squared scale turns it into the
+  // inverse transpose that normals need.
+  vec3 scale2 = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz),
+                     dot(a_model2.xyz, a_model2.xyz));
+  vec3 n = normalize(mat3(model) * (a_normal / max(scale2, vec3(1e-8))));
+  float facing = dot(n, -u_sun_direction);
+  float sun = u_two_sided ? abs(facing) : max(facing, 0.0);
+  v_light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
+  v_world = world.xyz;
+  v_uv = a_uv * u_texture_scale + u_texture_offset + a_offset;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DArray;
+in highp vec3 v_world;
+in vec3 v_light;
+in highp vec2 v_uv;
+uniform sampler2DArray u_textures;
+uniform float u_layer;
+uniform vec3 u_color;
+uniform vec3 u_emissive;
+uniform highp vec3 u_camera;
+uniform vec3 u_fog_color;
+uniform highp float u_fog_start2;  // squared distances
+uniform highp float u_fog_end2;
+out vec4 o_color;
+void main() {
+  // Texels hold half the factor on the base colour, so that marks can be brighter.
+  vec3 base = min(u_color * texture(u_textures, vec3(v_uv, u_layer)).rgb * 2.0, vec3(1.0));
+  vec3 lit = base * (v_light + u_emissive) + u_emissive * 0.2;
+  // By squared distance: no root per pixel, and still all fog at the far clip.
+  highp vec3 eye = v_world - u_camera;
+  highp float fog = clamp((dot(eye, eye) - u_fog_start2) / (u_fog_end2 - u_fog_start2), 0.0, 1.0);
+  o_color = vec4(mix(lit, u_fog_color, fog), 1.0);
+}
+)";
+
+// A grid over the screen whose vertices carry the sky's colour along their view ray; the
+// gradient changes slowly, and a pixel then costs no more than writing it.
+const char* const kSkyVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+out vec3 v_color;
+void main() {
+  vec4 near = u_inverse_view_projection * vec4(a_corner, -1.0, 1.0);
+  vec4 far = u_inverse_view_projection * vec4(a_corner, 1.0, 1.0);
+  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+  float sun = pow(max(dot(ray, -u_sun_direction), 0.0), 32.0);
+  v_color = mix(u_horizon, u_zenith, sqrt(clamp(ray.y, 0.0, 1.0))) + u_sun_color * 0.3 * sun;
+  // At the far plane, drawn after the surfaces: only pixels nothing covers are written.
+  gl_Position = vec4(a_corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
+)";
+
+// Attribute 0 is the quad's corner; 1 the sprite's centre and size, 2 its colour.
+const char* const kSpriteVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_center_size;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_projection;
+uniform vec3 u_camera_right;
+uniform vec3 u_camera_up;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+  vec3 world = a_center_size.xyz + (u_camera_right * a_corner.x + u_camera_up * a_corner.y) * a_center_size.w;
+  v_corner = a_corner * 2.0;
+  v_color = a_color;
+  gl_Position = u_view_projection * vec4(world, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float r2 = dot(v_corner, v_corner);
+  if (r2 > 1.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * (1.0 - r2));
+}
+)";
+
+}  // namespace velmaro::render::shaders

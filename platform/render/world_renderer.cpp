@@ -1,0 +1,486 @@
+#include "platform/render/world_renderer.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/packages/animator.h"
+#include "platform/packages/particle_system.h"
+#include "platform/packages/renderer.h"
+#include "platform/render/figure.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/gles.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/particles.h"
+#include "platform/render/shaders.h"
+#include "platform/render/texture_atlas.h"
+#include "platform/services/settings.h"
+
+namespace velmaro::render {
+namespace {
+
+using glm::mat4;
+using glm::vec4;
+
+constexpr std::array<MeshKind, 7> kPrimitives{
+    MeshKind::box,  MeshKind::cylinder, MeshKind::sphere, MeshKind::capsule,
+    MeshKind::cone, MeshKind::plane,    MeshKind::quad};
+
+struct Instance {
+  float model[16];
+  float offset[2];
+};
+static_assert(sizeof(Instance) == 72);
+
+struct Batch {
+  MeshKind mesh;
+  int material;
+  std::vector<Instance> instances;
+};
+
+// World matrix of an object: its parents' transforms, then its own translation, rotation and
+// scale.
+mat4 world_matrix(const Object& object) {
+  mat4 m(1.0f);
+  for (const Object* o = &object; o; o = o->parent()) {
+    const mat4 local = glm::translate(mat4(1.0f), o->local_position()) *
+                       glm::mat4_cast(o->local_rotation()) *
+                       glm::scale(mat4(1.0f), o->local_scale());
+    m = local * m;
+  }
+  return m;
+}
+
+struct Frustum {
+  std::array<vec4, 6> planes;
+  explicit Frustum(const mat4& vp) {
+    const vec4 row0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+    const vec4 row1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+    const vec4 row2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+    const vec4 row3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (vec4& p : planes) p /= glm::length(vec3(p));
+  }
+  // Whether the unit cube under `model` may be in view, by its bounding sphere.
+  bool sees(const mat4& model) const {
+    const vec3 centre(model[3]);
+    const float radius = 0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) +
+                                          glm::dot(vec3(model[1]), vec3(model[1])) +
+                                          glm::dot(vec3(model[2]), vec3(model[2])));
+    for (const vec4& p : planes)
+      if (glm::dot(vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+struct WorldRenderer::Gpu {
+  struct Mesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei index_count = 0;
+  };
+  GlProgram surface{"surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment};
+  GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
+  GlProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
+  std::map<MeshKind, Mesh> meshes;
+  GLuint instance_buffer = 0;
+  GLuint sky_vao = 0, sky_grid = 0;
+  GLsizei sky_vertices = 0;
+  GLuint textures = 0;
+  GLuint sprite_vao = 0, sprite_corners = 0, sprite_buffer = 0;
+
+  Gpu() {
+    glGenBuffers(1, &instance_buffer);
+    for (MeshKind kind : kPrimitives) {
+      const MeshData data = build_primitive(kind);
+      Mesh mesh;
+      glGenVertexArrays(1, &mesh.vao);
+      glBindVertexArray(mesh.vao);
+      glGenBuffers(1, &mesh.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      glGenBuffers(1, &mesh.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+      mesh.index_count = GLsizei(data.indices.size());
+      for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+      meshes[kind] = mesh;
+    }
+    glGenVertexArrays(1, &sky_vao);
+    glBindVertexArray(sky_vao);
+    std::vector<vec2> grid;
+    constexpr int kColumns = 8, kRows = 24;
+    for (int row = 0; row < kRows; ++row)
+      for (int column = 0; column < kColumns; ++column) {
+        const float x0 = -1 + 2.0f * column / kColumns, x1 = -1 + 2.0f * (column + 1) / kColumns;
+        const float y0 = -1 + 2.0f * row / kRows, y1 = -1 + 2.0f * (row + 1) / kRows;
+        grid.insert(grid.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
+      }
+    sky_vertices = GLsizei(grid.size());
+    glGenBuffers(1, &sky_grid);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_grid);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(vec2)), grid.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    glGenTextures(1, &textures);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, kTextureLayers, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int kind = 0; kind < kTextureLayers; ++kind) {
+      const auto texels = make_texture(TextureKind(kind));
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, kind, kTextureSize, kTextureSize, 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE, texels.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+
+    glGenVertexArrays(1, &sprite_vao);
+    glBindVertexArray(sprite_vao);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenBuffers(1, &sprite_corners);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_corners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &sprite_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_buffer);
+    for (GLuint a = 1; a <= 2; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+      glVertexAttribPointer(
+          a, 4, GL_FLOAT, GL_FALSE, sizeof(Sprite),
+          reinterpret_cast<void*>(a == 1 ? offsetof(Sprite, position) : offsetof(Sprite, color)));
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+  }
+
+  ~Gpu() {
+    for (auto& [kind, mesh] : meshes) {
+      glDeleteVertexArrays(1, &mesh.vao);
+      glDeleteBuffers(1, &mesh.vertices);
+      glDeleteBuffers(1, &mesh.indices);
+    }
+    glDeleteBuffers(1, &instance_buffer);
+    glDeleteVertexArrays(1, &sky_vao);
+    glDeleteBuffers(1, &sky_grid);
+    glDeleteTextures(1, &textures);
+    glDeleteVertexArrays(1, &sprite_vao);
+    glDeleteBuffers(1, &sprite_corners);
+    glDeleteBuffers(1, &sprite_buffer);
+  }
+};
+
+struct WorldRenderer::Frame {
+  bool has_camera = false;
+  mat4 view_projection{1.0f};
+  vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0};
+  float far_clip = 1000.0f;
+  float time = 0.0f;
+  std::map<int, Batch> batches;  // by mesh and material, in a fixed order
+  std::vector<Sprite> sprites;
+  int drawn = 0, culled = 0;
+
+  void add(MeshKind mesh, int material, const mat4& model, vec2 offset) {
+    Batch& batch = batches[int(mesh) * 65536 + material];
+    batch.mesh = mesh;
+    batch.material = material;
+    Instance instance;
+    std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
+    instance.offset[0] = offset.x;
+    instance.offset[1] = offset.y;
+    batch.instances.push_back(instance);
+  }
+};
+
+WorldRenderer::WorldRenderer(MaterialCatalog materials, RenderSettings settings)
+    : materials_(std::move(materials)), settings_(std::move(settings)) {
+  material_names_ = materials_.names();
+  for (std::size_t i = 0; i < material_names_.size(); ++i) {
+    index_of_.emplace(material_names_[i], int(i));
+    looks_.push_back(materials_.find(material_names_[i]));
+  }
+  gpu_ = std::make_unique<Gpu>();
+}
+
+WorldRenderer::~WorldRenderer() = default;
+
+std::unique_ptr<WorldRenderer> WorldRenderer::from_settings(const Settings& settings) {
+  return std::make_unique<WorldRenderer>(
+      MaterialCatalog::read(settings.file("materials"), "config/materials.json"),
+      read_render_settings(settings.file("render"), "config/render.json"));
+}
+
+int WorldRenderer::material_index(const std::string& name) {
+  if (auto it = index_of_.find(name); it != index_of_.end()) return it->second;
+  if (reported_unknown_.insert(name).second)
+    log_error("render: material \"" + name +
+              "\" is not in config/materials.json; drawn as Default");
+  return index_of_.at("Default");
+}
+
+void WorldRenderer::collect(const World& world, int width, int height, Frame& frame) {
+  const Camera* camera = world.main_camera();
+  frame.time = static_cast<float>(world.time().now());
+  if (!camera) return;
+  const Object& eye = camera->object();
+  frame.has_camera = true;
+  frame.eye = eye.position();
+  frame.right = eye.right();
+  frame.up = eye.up();
+  frame.far_clip = camera->far_clip;
+  const vec3 forward = eye.forward();
+  // Objects turn left-handed (+X to the right of +Z); the view looks down -Z with +X on the
+  // right, a mirror, so front faces wind clockwise on screen.
+  mat4 view(1.0f);
+  for (int i = 0; i < 3; ++i) {
+    view[i][0] = frame.right[i];
+    view[i][1] = frame.up[i];
+    view[i][2] = -forward[i];
+  }
+  view[3] = vec4(-glm::dot(frame.right, frame.eye), -glm::dot(frame.up, frame.eye),
+                 glm::dot(forward, frame.eye), 1.0f);
+  const float near_clip = std::max(camera->near_clip, 0.01f);
+  const float far_clip = std::max(camera->far_clip, near_clip * 2.0f);
+  const mat4 projection = glm::perspective(glm::radians(settings_.field_of_view),
+                                           float(width) / float(height), near_clip, far_clip);
+  frame.view_projection = projection * view;
+  const Frustum frustum(frame.view_projection);
+
+  const int skin = material_index(settings_.skin_material);
+  for (const Object* object : world.objects()) {
+    if (!object->active()) continue;
+    for (const Renderer* renderer : object->find_all<Renderer>()) {
+      if (!renderer->enabled() || renderer->mesh == MeshKind::none) continue;
+      const mat4 fit = world_matrix(*object) * glm::translate(mat4(1.0f), renderer->center) *
+                       glm::scale(mat4(1.0f), renderer->size);
+      if (!frustum.sees(fit)) {
+        ++frame.culled;
+        continue;
+      }
+      ++frame.drawn;
+      const int material = material_index(renderer->material_name);
+      const vec2 offset = renderer->texture_offset();
+      if (renderer->mesh != MeshKind::humanoid && renderer->mesh != MeshKind::horse) {
+        frame.add(renderer->mesh, material, fit, offset);
+        continue;
+      }
+      add_figure(*renderer, fit, material, skin, frame);
+    }
+    for (const ParticleSystem* system : object->find_all<ParticleSystem>()) {
+      if (!system->enabled()) continue;
+      if (glm::distance(object->position(), frame.eye) > frame.far_clip) continue;
+      add_sprites(*system, world.time().now(), settings_.max_particles_per_system, frame.sprites);
+    }
+  }
+}
+
+void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int material, int skin,
+                               Frame& frame) {
+  const Object& object = renderer.object();
+  const Animator* animator = object.find<Animator>();
+  FigurePose pose;
+  pose.gait = gait_of(animator);
+  // Each figure starts its stride at its own point, so that a crowd does not march in step.
+  const float start = float(object.id() % 97) * 0.37f;
+  pose.cycle =
+      std::fmod(frame.time * stride_rate(pose.gait), 1024.0f) * 2.0f * std::numbers::pi_v<float> +
+      start;
+  if (animator && renderer.mesh == MeshKind::humanoid) {
+    const mat4 to_figure = glm::inverse(fit);
+    auto hand = [&](HumanBone which) -> std::optional<vec3> {
+      const Ref<Object> bone = animator->bone(which);
+      if (!bone.alive()) return std::nullopt;
+      const Object& b = bone.get();
+      // The hand's middle lies between the bone and its finger.
+      vec3 at = b.position();
+      if (!b.children().empty()) at = (at + b.children().front()->position()) * 0.5f;
+      return vec3(to_figure * vec4(at, 1.0f));
+    };
+    pose.left_hand = hand(HumanBone::left_hand);
+    pose.right_hand = hand(HumanBone::right_hand);
+  }
+  const auto parts = renderer.mesh == MeshKind::humanoid ? humanoid_parts(pose) : horse_parts(pose);
+  for (const FigurePart& part : parts)
+    frame.add(part.mesh, part.skin ? skin : material, fit * part.transform, vec2(0.0f));
+}
+
+FrameStats WorldRenderer::draw(const World& world, int width, int height) {
+  FrameStats stats;
+  if (width <= 0 || height <= 0) return stats;
+  Frame frame;
+  collect(world, width, height, frame);
+  stats.objects_drawn = frame.drawn;
+  stats.objects_culled = frame.culled;
+
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  const vec3 horizon = settings_.sky_horizon;
+  glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.has_camera) {
+    draw_surfaces(frame, stats);
+    draw_sky(frame, stats);
+    draw_sprites(frame, stats);
+  }
+  // Leave the state the 2D layer expects to start from.
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
+  return stats;
+}
+
+void WorldRenderer::draw_sky(const Frame& frame, FrameStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  gpu_->sky.use();
+  const mat4 inverse = glm::inverse(frame.view_projection);
+  glUniformMatrix4fv(gpu_->sky.uniform("u_inverse_view_projection"), 1, GL_FALSE,
+                     glm::value_ptr(inverse));
+  glUniform3fv(gpu_->sky.uniform("u_zenith"), 1, glm::value_ptr(settings_.sky_zenith));
+  glUniform3fv(gpu_->sky.uniform("u_horizon"), 1, glm::value_ptr(settings_.sky_horizon));
+  glUniform3fv(gpu_->sky.uniform("u_sun_direction"), 1, glm::value_ptr(settings_.sun_direction));
+  glUniform3fv(gpu_->sky.uniform("u_sun_color"), 1, glm::value_ptr(settings_.sun_color));
+  glBindVertexArray(gpu_->sky_vao);
+  glDrawArrays(GL_TRIANGLES, 0, gpu_->sky_vertices);
+  glDepthMask(GL_TRUE);
+  ++stats.draw_calls;
+}
+
+void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
+  std::vector<Instance> all;
+  std::vector<std::size_t> first;
+  for (const auto& [key, batch] : frame.batches) {
+    first.push_back(all.size());
+    all.insert(all.end(), batch.instances.begin(), batch.instances.end());
+  }
+  stats.instances = int(all.size());
+  if (all.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->instance_buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(Instance)), all.data(),
+               GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  const GlProgram& program = gpu_->surface;
+  program.use();
+  glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.view_projection));
+  glUniform1i(program.uniform("u_textures"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, gpu_->textures);
+  glUniform3fv(program.uniform("u_camera"), 1, glm::value_ptr(frame.eye));
+  glUniform3fv(program.uniform("u_sun_direction"), 1, glm::value_ptr(settings_.sun_direction));
+  glUniform3fv(program.uniform("u_sun_color"), 1, glm::value_ptr(settings_.sun_color));
+  glUniform3fv(program.uniform("u_sky_ambient"), 1, glm::value_ptr(settings_.sky_ambient));
+  glUniform3fv(program.uniform("u_ground_ambient"), 1, glm::value_ptr(settings_.ground_ambient));
+  glUniform3fv(program.uniform("u_fog_color"), 1, glm::value_ptr(settings_.sky_horizon));
+  const float fog_start = frame.far_clip * settings_.fog_start;
+  glUniform1f(program.uniform("u_fog_start2"), fog_start * fog_start);
+  glUniform1f(program.uniform("u_fog_end2"),
+              std::max(frame.far_clip * frame.far_clip, fog_start * fog_start + 1e-3f));
+  const GLint color = program.uniform("u_color"), emissive = program.uniform("u_emissive"),
+              layer = program.uniform("u_layer"), scale = program.uniform("u_texture_scale"),
+              offset = program.uniform("u_texture_offset"),
+              two_sided = program.uniform("u_two_sided");
+
+  std::size_t b = 0;
+  for (const auto& [key, batch] : frame.batches) {
+    const Gpu::Mesh& mesh = gpu_->meshes.at(batch.mesh);
+    const MaterialLook& look = *looks_[std::size_t(batch.material)];
+    // Planes and quads are seen from both sides.
+    const bool flat = batch.mesh == MeshKind::plane || batch.mesh == MeshKind::quad;
+    if (flat)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    glUniform1i(two_sided, flat ? 1 : 0);
+    glUniform3fv(color, 1, glm::value_ptr(look.color));
+    glUniform3fv(emissive, 1, glm::value_ptr(look.emissive));
+    glUniform1f(layer, float(look.texture));
+    // A facade's layer holds four by four windows; its scale counts windows.
+    const vec2 texture_scale =
+        look.texture == TextureKind::windows ? look.texture_scale / 4.0f : look.texture_scale;
+    glUniform2fv(scale, 1, glm::value_ptr(texture_scale));
+    // Water drifts with game time, so a paused game holds it still.
+    const vec2 drift =
+        look.texture == TextureKind::water ? vec2(0.03f, 0.02f) * frame.time : vec2(0.0f);
+    glUniform2fv(offset, 1, glm::value_ptr(look.texture_offset + drift));
+    glBindVertexArray(mesh.vao);
+    const std::size_t count = batch.instances.size();
+    const std::size_t step = instancing_ ? count : 1;
+    for (std::size_t at = 0; at < count; at += step) {
+      const std::size_t base = (first[b] + at) * sizeof(Instance);
+      for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + column * 16));
+      glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, offset)));
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                              GLsizei(step));
+      ++stats.draw_calls;
+    }
+    ++b;
+  }
+}
+
+void WorldRenderer::draw_sprites(const Frame& frame, FrameStats& stats) {
+  stats.particles = int(frame.sprites.size());
+  if (frame.sprites.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const GlProgram& program = gpu_->sprite;
+  program.use();
+  glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.view_projection));
+  glUniform3fv(program.uniform("u_camera_right"), 1, glm::value_ptr(frame.right));
+  glUniform3fv(program.uniform("u_camera_up"), 1, glm::value_ptr(frame.up));
+  glBindVertexArray(gpu_->sprite_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->sprite_buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.sprites.size() * sizeof(Sprite)),
+               frame.sprites.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(frame.sprites.size()));
+  ++stats.draw_calls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace velmaro::render

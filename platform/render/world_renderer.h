@@ -1,0 +1,81 @@
+// Draws a world as its main camera sees it: every active Renderer's mesh with its material,
+// the animated figures, particle sprites, sun, ambient and sky light, a sky gradient, and fog
+// that ends at the camera's far clip, past which nothing is drawn.
+//
+//   render::load_gles(get_proc_address);            // once per context
+//   render::WorldRenderer renderer(materials, settings);
+//   FrameStats stats = renderer.draw(world, width, height);   // after each frame
+//
+// Drawing reads the world and never changes it. Meshes of one kind with one material are
+// drawn together, instanced, so a frame costs one draw call per (mesh, material) pair plus
+// the sky and the particles.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/packages/material_catalog.h"
+#include "platform/render/render_settings.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace velmaro {
+class World;
+class Renderer;
+class Settings;
+}  // namespace velmaro
+
+namespace velmaro::render {
+
+struct FrameStats {
+  int draw_calls = 0;
+  int objects_drawn = 0;   // renderers with a mesh inside the view
+  int objects_culled = 0;  // renderers with a mesh outside it, beyond the far clip included
+  int instances = 0;       // primitives drawn, figure parts counted one by one
+  int particles = 0;
+};
+
+class WorldRenderer {
+ public:
+  // Needs a current context with the GLES functions loaded; throws RenderError.
+  WorldRenderer(MaterialCatalog materials, RenderSettings settings);
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  // The materials and the look from config/materials.json and config/render.json; throws
+  // std::runtime_error naming the file and key that are wrong.
+  static std::unique_ptr<WorldRenderer> from_settings(const Settings& settings);
+
+  // Draws into the bound framebuffer, viewport (0, 0, width, height).
+  FrameStats draw(const World& world, int width, int height);
+
+  // With instancing off every primitive gets its own draw call (for measuring what
+  // instancing saves); the picture is the same.
+  void set_instancing(bool on) { instancing_ = on; }
+
+ private:
+  struct Gpu;
+  struct Frame;
+  void collect(const World& world, int width, int height, Frame& frame);
+  void add_figure(const Renderer& renderer, const glm::mat4& fit, int material, int skin,
+                  Frame& frame);
+  void draw_sky(const Frame& frame, FrameStats& stats);
+  void draw_surfaces(Frame& frame, FrameStats& stats);
+  void draw_sprites(const Frame& frame, FrameStats& stats);
+  int material_index(const std::string& name);
+
+  MaterialCatalog materials_;
+  RenderSettings settings_;
+  std::vector<std::string> material_names_;  // by index; sorted, so batches draw in a fixed order
+  std::vector<const MaterialLook*> looks_;
+  std::map<std::string, int, std::less<>> index_of_;
+  std::set<std::string, std::less<>> reported_unknown_;
+  std::unique_ptr<Gpu> gpu_;
+  bool instancing_ = true;
+};
+
+}  // namespace velmaro::render

@@ -1,0 +1,88 @@
+// The renderer's pictures of a small scene: every primitive, the figures, a scrolling
+// billboard and a fountain of particles, held against a golden image; what the far clip,
+// the time scale and the particle system change in them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine/camera.h"
+#include "platform/packages/particle_system.h"
+#include "platform/packages/renderer.h"
+#include "tests/render/render_fixture.h"
+
+namespace velmaro::testing {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+
+// Pixels strongly red: the far block's colour, which nothing else in the scene has.
+int red_pixels(const render::Image& image) {
+  int count = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const auto p = image.pixel(x, y);
+      if (p[0] > 100 && p[0] > 2 * p[1] && p[0] > 2 * p[2]) ++count;
+    }
+  return count;
+}
+
+TEST(WorldRender, TheTestSceneMatchesItsGoldenImage) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  scene.game().run_frames(30);
+  const render::Image picture = scene.picture();
+  expect_golden(picture, "render_test");
+  EXPECT_GE(scene.stats().objects_drawn, 12);
+  EXPECT_GT(scene.stats().particles, 0);
+  // One call for the sky, one for the particles, one for each mesh and material in view.
+  EXPECT_LE(scene.stats().draw_calls, 24);
+}
+
+TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  scene.game().run_frames(2);
+  const render::Image far = scene.picture();
+  const int culled_far = scene.stats().objects_culled;
+  EXPECT_GT(red_pixels(far), 20);
+
+  scene.world().main_camera()->far_clip = 60.0f;
+  const render::Image near = scene.picture();
+  EXPECT_EQ(red_pixels(near), 0);
+  EXPECT_GT(scene.stats().objects_culled, culled_far);
+}
+
+TEST(WorldRender, AScrollingTextureMovesAndAPausedGameHoldsItStill) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  // Only the billboard may move: the fountain stops and the walker is hidden.
+  scene.world().find_object("Fountain")->get<ParticleSystem>().stop();
+  scene.world().find_object("Walker")->get<Renderer>().set_enabled(false);
+  scene.game().run_frames(2);
+  const render::Image before = scene.picture();
+  scene.game().run_frames(20);
+  const render::Image moved = scene.picture();
+  EXPECT_GT(render::compare_images(before, moved, 12).differing_pixels, 20);
+
+  scene.world().time().set_scale(0.0f);
+  scene.game().run_frames(1);
+  const render::Image paused = scene.picture();
+  scene.game().run_frames(20);
+  EXPECT_EQ(render::compare_images(paused, scene.picture(), 0).differing_pixels, 0);
+}
+
+TEST(WorldRender, APlayingParticleSystemShowsSprites) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  auto& fountain = scene.world().find_object("Fountain")->get<ParticleSystem>();
+  scene.game().run_frames(30);
+  const render::Image playing = scene.picture();
+  EXPECT_GT(scene.stats().particles, 20);
+
+  scene.world().time().set_scale(0.0f);  // the rest of the picture holds still
+  const render::Image still = scene.picture();
+  fountain.stop();
+  const render::Image stopped = scene.picture();
+  EXPECT_EQ(scene.stats().particles, 0);
+  EXPECT_EQ(render::compare_images(playing, still, 0).differing_pixels, 0);
+  EXPECT_GT(render::compare_images(still, stopped, 12).differing_pixels, 15);
+}
+
+}  // namespace
+}  // namespace velmaro::testing
