@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/game.h"
+#include "app/headless_game.h"
 #include "platform/engine/log.h"
 #include "platform/render/world_renderer.h"
 #include "tests/render/gles_test_context.h"
@@ -60,7 +60,7 @@ class TimedSimulation final : public Simulation {
 struct CityScene {
   testing::GlesTestContext gl{kWidth, kHeight};
   GameOptions options;
-  std::unique_ptr<Game> game;
+  std::unique_ptr<HeadlessGame> game;
   std::unique_ptr<render::WorldRenderer> renderer;
 
   CityScene() {
@@ -69,7 +69,7 @@ struct CityScene {
                        ("velmaro-bench-render-" + std::to_string(::getpid()));
     options.first_scene = "City";
     options.culture = "en_US";
-    game = std::make_unique<Game>(options);
+    game = std::make_unique<HeadlessGame>(options);
     renderer = render::WorldRenderer::from_settings(game->services().settings());
   }
   ~CityScene() {

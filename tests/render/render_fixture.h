@@ -29,7 +29,7 @@ class RenderedGame {
     if (!game_.start()) throw std::runtime_error("scene " + scene + " does not load");
   }
 
-  Game& game() { return game_; }
+  HeadlessGame& game() { return game_; }
   World& world() { return game_.world(); }
   render::WorldRenderer& renderer() { return *renderer_; }
   const render::FrameStats& stats() const { return stats_; }
@@ -47,7 +47,7 @@ class RenderedGame {
     return made;
   }
   GlesTestContext gl_;
-  Game game_;
+  HeadlessGame game_;
   std::unique_ptr<render::WorldRenderer> renderer_;
   render::FrameStats stats_;
 };
