@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
+#include "platform/files/excerpt.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
@@ -112,10 +113,10 @@ Object& Game::unique_object(const std::string& name) {
   Object* found = nullptr;
   for (Object* object : world_->objects()) {
     if (object->name() != name) continue;
-    if (found) throw ScriptArgumentError("more than one object is named \"" + name + "\"");
+    if (found) throw ScriptArgumentError("more than one object is named " + quoted_excerpt(name));
     found = object;
   }
-  if (!found) throw ScriptArgumentError("no object is named \"" + name + "\"");
+  if (!found) throw ScriptArgumentError("no object is named " + quoted_excerpt(name));
   return *found;
 }
 
@@ -143,7 +144,7 @@ void Game::add_core_commands() {
                           Object& object = unique_object(a[0]);
                           auto buttons = object.find_all<UiButton>();
                           if (buttons.empty())
-                            throw ScriptArgumentError("\"" + a[0] + "\" is not a button");
+                            throw ScriptArgumentError(quoted_excerpt(a[0]) + " is not a button");
                           for (UiButton* button : buttons) {
                             if (!button->active_and_enabled() || !button->interactable) {
                               std::cerr << "note: button \"" << a[0]
@@ -153,25 +154,25 @@ void Game::add_core_commands() {
                             world_->run_hook(*button, "button", [&] { button->press(); });
                           }
                         }});
-  script_.add("call", {3, 4, "call NAME COMPONENT OPERATION [ARGUMENT]",
-                       [this](const ScriptRunner::Args& a) {
-                         Object& object = unique_object(a[0]);
-                         Component* target = nullptr;
-                         for (const auto& c : object.components())
-                           if (c->alive() && c->type_name() == a[1] && !target) target = c.get();
-                         if (!target)
-                           throw ScriptArgumentError("\"" + a[0] + "\" has no component " + a[1]);
-                         const OperationInfo* op = target->type().find_operation(a[2]);
-                         if (!op)
-                           throw ScriptArgumentError(a[1] + " has no operation \"" + a[2] + "\"");
-                         if (op->takes_argument != (a.size() == 4))
-                           throw ScriptArgumentError(
-                               a[1] + "." + a[2] +
-                               (op->takes_argument ? " takes an argument" : " takes no argument"));
-                         world_->run_hook(*target, "script call", [&] {
-                           op->call(*target, a.size() == 4 ? a[3] : std::string());
-                         });
-                       }});
+  script_.add(
+      "call",
+      {3, 4, "call NAME COMPONENT OPERATION [ARGUMENT]", [this](const ScriptRunner::Args& a) {
+         Object& object = unique_object(a[0]);
+         Component* target = nullptr;
+         for (const auto& c : object.components())
+           if (c->alive() && c->type_name() == a[1] && !target) target = c.get();
+         if (!target)
+           throw ScriptArgumentError(quoted_excerpt(a[0]) + " has no component " +
+                                     quoted_excerpt(a[1]));
+         const OperationInfo* op = target->type().find_operation(a[2]);
+         if (!op) throw ScriptArgumentError(a[1] + " has no operation " + quoted_excerpt(a[2]));
+         if (op->takes_argument != (a.size() == 4))
+           throw ScriptArgumentError(
+               a[1] + "." + a[2] +
+               (op->takes_argument ? " takes an argument" : " takes no argument"));
+         world_->run_hook(*target, "script call",
+                          [&] { op->call(*target, a.size() == 4 ? a[3] : std::string()); });
+       }});
   script_.add("dump", {0, 0, "dump", [this](const ScriptRunner::Args&) {
                          std::cout << dump_line(dump()) << std::endl;
                        }});

@@ -1,8 +1,10 @@
 #include "save_travel/save_file_settings.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 
@@ -32,14 +34,14 @@ bool is_plain_file_name(std::string_view name) {
 SaveFileSettings parse_save_settings(std::string_view json_text) {
   json root;
   try {
-    root = json::parse(json_text);
-  } catch (const json::parse_error& error) {
-    throw SaveSettingsError(std::string("not valid JSON: ") + error.what());
+    root = parse_json(json_text, "");
+  } catch (const JsonError& error) {
+    throw SaveSettingsError(error.what());
   }
   if (!root.is_object()) throw SaveSettingsError("expected a JSON object");
   for (const auto& [key, value] : root.items()) {
     if (key != "library_name" && key != "file_name" && key != "max_file_bytes") {
-      throw SaveSettingsError("unknown key \"" + key + "\"");
+      throw SaveSettingsError("unknown key " + quoted_excerpt(key));
     }
   }
 
@@ -53,21 +55,23 @@ SaveFileSettings parse_save_settings(std::string_view json_text) {
   }
 
   const json& limit = required(root, "max_file_bytes");
-  if (!limit.is_number_integer() || limit.get<std::int64_t>() < std::int64_t{kMinSaveFileLimit} ||
-      limit.get<std::int64_t>() > std::int64_t{kMaxSaveFileLimit}) {
+  const auto bytes = json_integer<std::size_t>(limit, kMinSaveFileLimit, kMaxSaveFileLimit);
+  if (!bytes) {
     throw SaveSettingsError("\"max_file_bytes\" must be an integer from " +
                             std::to_string(kMinSaveFileLimit) + " to " +
                             std::to_string(kMaxSaveFileLimit));
   }
-  settings.max_file_bytes = limit.get<std::size_t>();
+  settings.max_file_bytes = *bytes;
   return settings;
 }
 
 SaveFileSettings load_save_settings(const std::filesystem::path& config_file) {
-  std::ifstream in(config_file, std::ios::binary);
-  if (!in) throw SaveSettingsError(config_file.string() + ": cannot be opened");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw SaveSettingsError(config_file.string() + ": cannot be read");
+  std::string text;
+  try {
+    text = read_bounded_file(config_file, kMaxConfigFileBytes, config_file.string());
+  } catch (const FileReadError& error) {
+    throw SaveSettingsError(error.what());
+  }
   try {
     return parse_save_settings(text);
   } catch (const SaveSettingsError& error) {

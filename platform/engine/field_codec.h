@@ -14,6 +14,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 
@@ -40,8 +42,7 @@ struct FieldCodec<std::int32_t> {
   static std::string type() { return "int"; }
   static std::string check(const nlohmann::json& v, const SceneRefs&) {
     if (!v.is_number_integer()) return "expected an integer";
-    const auto n = v.get<std::int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) return "integer out of 32-bit range";
+    if (!json_integer<std::int32_t>(v)) return "integer out of 32-bit range";
     return {};
   }
   static void assign(std::int32_t& f, const nlohmann::json& v, const SceneRefs&) {
@@ -55,7 +56,8 @@ template <>
 struct FieldCodec<float> {
   static std::string type() { return "float"; }
   static std::string check(const nlohmann::json& v, const SceneRefs&) {
-    return v.is_number() ? std::string() : "expected a number";
+    if (!v.is_number()) return "expected a number";
+    return json_float(v) ? std::string() : "the number is beyond a float's range";
   }
   static void assign(float& f, const nlohmann::json& v, const SceneRefs&) { f = v.get<float>(); }
   static nlohmann::json dump(float f) { return f; }
@@ -121,6 +123,8 @@ struct VectorCodec {
       return "expected an array of " + std::to_string(N) + " numbers";
     for (const auto& e : v)
       if (!e.is_number()) return "expected an array of " + std::to_string(N) + " numbers";
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (!json_float(v[i])) return "element " + std::to_string(i) + " is beyond a float's range";
     return {};
   }
 };
@@ -153,7 +157,8 @@ struct FieldCodec<Ref<Object>> {
     if (v.is_null()) return {};
     if (!v.is_string()) return "expected an object id or null";
     if (!refs.has_object(v.get<std::string>()))
-      return "refers to \"" + v.get<std::string>() + "\", which is not an object of this scene";
+      return "refers to " + quoted_excerpt(v.get<std::string>()) +
+             ", which is not an object of this scene";
     return {};
   }
   static void assign(Ref<Object>& f, const nlohmann::json& v, const SceneRefs& refs) {
@@ -177,9 +182,9 @@ struct FieldCodec<Ref<T>> {
     if (!v.is_string()) return "expected an object id or null";
     const auto id = v.get<std::string>();
     if (!refs.has_object(id))
-      return "refers to \"" + id + "\", which is not an object of this scene";
+      return "refers to " + quoted_excerpt(id) + ", which is not an object of this scene";
     if (!refs.object_has(id, &matches))
-      return "refers to \"" + id + "\", which has no component of the field's type";
+      return "refers to " + quoted_excerpt(id) + ", which has no component of the field's type";
     return {};
   }
   static void assign(Ref<T>& f, const nlohmann::json& v, const SceneRefs& refs) {

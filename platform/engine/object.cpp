@@ -53,8 +53,9 @@ void Object::set_parent(Object* parent, bool keep_world_pose) {
   if (parent == parent_) return;
   for (Object* p = parent; p; p = p->parent_)
     if (p == this) throw std::invalid_argument("an object cannot be its own ancestor");
-  const vec3 world_position = position();
-  const quat world_rotation = rotation();
+  // Composed along the old chain only when kept, so that building a long chain stays linear.
+  const vec3 world_position = keep_world_pose ? position() : vec3(0.0f);
+  const quat world_rotation = keep_world_pose ? rotation() : quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) {

@@ -1,13 +1,15 @@
 #include "platform/engine/scene_file.h"
 
 #include <cctype>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include <fmt/format.h>
 
 #include "platform/engine/type_registry.h"
+#include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 namespace {
@@ -18,9 +20,12 @@ using nlohmann::json;
 class Where {
  public:
   explicit Where(std::string file) : file_(std::move(file)) {}
-  Where object(const std::string& id) const { return with("object \"" + id + "\""); }
-  Where component(const std::string& type) const { return with("component " + type); }
-  Where field(const std::string& name) const { return with("field \"" + name + "\""); }
+  Where object(const std::string& id) const { return with("object " + quoted_excerpt(id)); }
+  Where component(const TypeInfo& type) const { return with("component " + type.name); }
+  Where unknown_component(const std::string& type) const {
+    return with("component " + quoted_excerpt(type));
+  }
+  Where field(const std::string& name) const { return with("field " + quoted_excerpt(name)); }
   Where with_part(std::string part) const { return with(std::move(part)); }
   [[noreturn]] void fail(const std::string& what) const {
     std::string message = file_;
@@ -42,7 +47,7 @@ void only_keys(const json& value, std::initializer_list<const char*> keys, const
   for (const auto& [key, unused] : value.items()) {
     bool known = false;
     for (const char* k : keys) known = known || key == k;
-    if (!known) where.fail("unknown key \"" + key + "\"");
+    if (!known) where.fail("unknown key " + quoted_excerpt(key));
   }
 }
 
@@ -51,7 +56,13 @@ vec3 read_vec3(const json& parent, const char* key, vec3 fallback, const Where& 
   const json& v = parent[key];
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     where.field(key).fail("expected an array of 3 numbers");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  vec3 out;
+  for (int i = 0; i < 3; ++i) {
+    const auto n = json_float(v[i]);
+    if (!n) where.field(key).fail("element " + std::to_string(i) + " is beyond a float's range");
+    out[i] = *n;
+  }
+  return out;
 }
 
 template <class T>
@@ -60,14 +71,38 @@ T read_value(const json& parent, const char* key, T fallback, const Where& where
   const json& v = parent[key];
   if constexpr (std::is_same_v<T, bool>) {
     if (!v.is_boolean()) where.field(key).fail("expected true or false");
+    return v.get<bool>();
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!v.is_string()) where.field(key).fail("expected a string");
+    return v.get<std::string>();
   } else if constexpr (std::is_integral_v<T>) {
-    if (!v.is_number_integer()) where.field(key).fail("expected an integer");
+    const auto n = json_integer<T>(v);
+    if (!n) where.field(key).fail("expected an integer");
+    return *n;
   } else {
-    if (!v.is_number()) where.field(key).fail("expected a number");
+    const auto n = json_float(v);
+    if (!n) where.field(key).fail("expected a number within a float's range");
+    return *n;
   }
-  return v.get<T>();
+}
+
+bool positive(float value) {
+  return value > 0.0f;
+}
+
+// Sizes the physics world can build a shape from: a box's extents, a sphere's radius (x), a
+// capsule's radius (x) and height (y, 0 for a sphere).
+void check_collider_size(const ColliderData& collider, const Where& where) {
+  const vec3 size = collider.size;
+  const bool valid = collider.shape == ColliderShape::box
+                         ? positive(size.x) && positive(size.y) && positive(size.z)
+                     : collider.shape == ColliderShape::sphere ? positive(size.x)
+                                                               : positive(size.x) && size.y >= 0.0f;
+  if (valid) return;
+  where.field("size").fail(collider.shape == ColliderShape::box ? "every extent must be above 0"
+                           : collider.shape == ColliderShape::sphere
+                               ? "the radius (x) must be above 0"
+                               : "the radius (x) must be above 0 and the height (y) 0 or more");
 }
 
 ColliderData read_collider(const json& value, const Where& where) {
@@ -82,9 +117,11 @@ ColliderData read_collider(const json& value, const Where& where) {
   else if (shape == "capsule")
     collider.shape = ColliderShape::capsule;
   else
-    where.field("shape").fail("expected \"box\", \"sphere\" or \"capsule\", not \"" + shape + "\"");
+    where.field("shape").fail("expected \"box\", \"sphere\" or \"capsule\", not " +
+                              quoted_excerpt(shape));
   collider.center = read_vec3(value, "center", collider.center, where);
   collider.size = read_vec3(value, "size", collider.size, where);
+  check_collider_size(collider, where);
   collider.trigger = read_value(value, "trigger", false, where);
   return collider;
 }
@@ -99,9 +136,12 @@ BodyData read_body(const json& value, const Where& where) {
   else if (kind == "dynamic")
     body.kind = BodyKind::dynamic;
   else
-    where.field("kind").fail("expected \"kinematic\" or \"dynamic\", not \"" + kind + "\"");
+    where.field("kind").fail("expected \"kinematic\" or \"dynamic\", not " + quoted_excerpt(kind));
   body.gravity = read_value(value, "gravity", true, where);
   body.mass = read_value(value, "mass", 1.0f, where);
+  if (body.kind == BodyKind::dynamic && !(body.mass >= kMinBodyMass && body.mass <= kMaxBodyMass))
+    where.field("mass").fail(
+        fmt::format("a dynamic body's mass must be from {} to {}", kMinBodyMass, kMaxBodyMass));
   return body;
 }
 
@@ -132,9 +172,11 @@ ObjectData read_object(const json& value, const TypeRegistry& types, const Where
   object.id = value["id"].get<std::string>();
   object.name = read_value<std::string>(value, "name", object.id, where);
   object.tag = read_value<std::string>(value, "tag", object.tag, where);
-  object.layer = read_value(value, "layer", 0, where);
-  if (object.layer < 0 || object.layer > 31)
-    where.field("layer").fail("expected a layer from 0 to 31");
+  if (value.contains("layer")) {
+    const auto layer = json_integer<int>(value["layer"], 0, 31);
+    if (!layer) where.field("layer").fail("expected a layer from 0 to 31");
+    object.layer = *layer;
+  }
   object.active = read_value(value, "active", true, where);
   if (value.contains("parent") && !value["parent"].is_null())
     object.parent = read_value<std::string>(value, "parent", "", where);
@@ -161,11 +203,11 @@ ObjectData read_object(const json& value, const TypeRegistry& types, const Where
       if (!c.is_object()) at.fail("expected an object");
       if (!c.contains("type") || !c["type"].is_string()) at.fail("needs a \"type\" string");
       const std::string type_name = c["type"].get<std::string>();
-      const Where component_at = where.component(type_name);
-      only_keys(c, {"type", "enabled", "fields"}, component_at);
       ComponentData data;
       data.type = types.find(type_name);
-      if (!data.type) component_at.fail("unknown component type");
+      if (!data.type) where.unknown_component(type_name).fail("unknown component type");
+      const Where component_at = where.component(*data.type);
+      only_keys(c, {"type", "enabled", "fields"}, component_at);
       data.enabled = read_value(c, "enabled", true, component_at);
       data.fields = c.value("fields", json::object());
       if (!data.fields.is_object()) component_at.field("fields").fail("expected an object");
@@ -175,22 +217,60 @@ ObjectData read_object(const json& value, const TypeRegistry& types, const Where
   return object;
 }
 
-// Parents come before their children, in file order otherwise; a cycle is an error.
+bool has_zero(vec3 v) {
+  return v.x == 0.0f || v.y == 0.0f || v.z == 0.0f;
+}
+
+// Parents come before their children, in file order otherwise; a cycle, a chain deeper than
+// kMaxHierarchyDepth and colliders flattened by a scale of 0 (their own or an ancestor's) are
+// errors. Linear in the number of objects, without recursion, however long the chains.
 std::vector<ObjectData> order_by_parent(std::vector<ObjectData> objects, const Where& where) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::map<std::string, std::size_t> index;
   for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i].id] = i;
-  std::vector<int> state(objects.size(), 0);  // 0 new, 1 visiting, 2 placed
+  enum class State { fresh, visiting, placed };
+  std::vector<State> state(objects.size(), State::fresh);
+  std::vector<std::size_t> depth(objects.size(), 0);
+  std::vector<std::size_t> flattened_by(objects.size(), kNone);  // the object whose scale is 0
+  std::vector<std::size_t> placed_at(objects.size(), kNone);     // its index in `ordered`
   std::vector<ObjectData> ordered;
   ordered.reserve(objects.size());
-  std::function<void(std::size_t)> place = [&](std::size_t i) {
-    if (state[i] == 2) return;
-    if (state[i] == 1) where.object(objects[i].id).field("parent").fail("the parent chain loops");
-    state[i] = 1;
-    if (objects[i].parent) place(index.at(*objects[i].parent));
-    state[i] = 2;
-    ordered.push_back(std::move(objects[i]));
-  };
-  for (std::size_t i = 0; i < objects.size(); ++i) place(i);
+  std::vector<std::size_t> chain;
+  for (std::size_t start = 0; start < objects.size(); ++start) {
+    // Walk up to the first placed ancestor (or the root), then place the walk top-down.
+    std::size_t i = start;
+    while (state[i] == State::fresh) {
+      state[i] = State::visiting;
+      chain.push_back(i);
+      if (!objects[i].parent) break;
+      i = index.at(*objects[i].parent);
+    }
+    if (state[i] == State::visiting && objects[i].parent)
+      where.object(objects[i].id).field("parent").fail("the parent chain loops");
+    while (!chain.empty()) {
+      const std::size_t child = chain.back();
+      chain.pop_back();
+      ObjectData& object = objects[child];
+      const std::size_t parent = object.parent ? index.at(*object.parent) : kNone;
+      depth[child] = parent == kNone ? 1 : depth[parent] + 1;
+      if (depth[child] > kMaxHierarchyDepth)
+        where.object(object.id).field("parent").fail(
+            "the parent chain is deeper than " + std::to_string(kMaxHierarchyDepth) + " levels");
+      flattened_by[child] = has_zero(object.scale) ? child
+                            : parent == kNone      ? kNone
+                                                   : flattened_by[parent];
+      if (object.shape && !object.shape->colliders.empty() && flattened_by[child] != kNone) {
+        const std::size_t flat = flattened_by[child];
+        where.object(flat == child ? object.id : ordered[placed_at[flat]].id)
+            .field("scale")
+            .fail("a scale of 0 leaves the colliders of " + quoted_excerpt(object.id) +
+                  " without volume");
+      }
+      state[child] = State::placed;
+      placed_at[child] = ordered.size();
+      ordered.push_back(std::move(object));
+    }
+  }
   return ordered;
 }
 
@@ -202,7 +282,7 @@ std::filesystem::path scene_path(const std::filesystem::path& scene_root, const 
     valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
                       c == ' ' || c == '/');
   valid = valid && name.find("//") == std::string::npos;
-  if (!valid) throw SceneError("\"" + name + "\" is not a valid scene name");
+  if (!valid) throw SceneError(quoted_excerpt(name) + " is not a valid scene name");
   return scene_root / (name + ".json");
 }
 
@@ -210,11 +290,16 @@ SceneData read_scene(const std::filesystem::path& scene_root, const std::string&
                      const TypeRegistry& types) {
   const auto path = scene_path(scene_root, name);
   const std::string file = "scenes/" + name + ".json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneError("no scene named \"" + name + "\" (" + file + " cannot be read)");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_scene(text.str(), name, file, types);
+  std::string text;
+  try {
+    text = read_bounded_file(path, kMaxSceneFileBytes, file);
+  } catch (const FileReadError& error) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+      throw SceneError("no scene named " + quoted_excerpt(name) + " (" + file + " cannot be read)");
+    throw SceneError(error.what());
+  }
+  return parse_scene(text, name, file, types);
 }
 
 SceneData parse_scene(const std::string& text, const std::string& name, const std::string& file,
@@ -222,9 +307,9 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
   const Where where(file);
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& error) {
-    where.fail("malformed JSON at byte " + std::to_string(error.byte));
+    root = parse_json(text, file);
+  } catch (const JsonError& error) {
+    throw SceneError(error.what());
   }
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     where.fail("expected an object with an \"objects\" list");
@@ -247,14 +332,14 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
   for (const auto& object : scene.objects) by_id[object.id] = &object;
   for (const auto& object : scene.objects)
     if (object.parent && !by_id.count(*object.parent))
-      where.object(object.id).field("parent").fail("refers to \"" + *object.parent +
-                                                   "\", which is not an object of this scene");
+      where.object(object.id).field("parent").fail("refers to " + quoted_excerpt(*object.parent) +
+                                                   ", which is not an object of this scene");
 
   const DataRefs refs(by_id);
   for (const auto& object : scene.objects)
     for (const auto& component : object.components)
       for (const auto& [key, value] : component.fields.items()) {
-        const Where at = where.object(object.id).component(component.type->name).field(key);
+        const Where at = where.object(object.id).component(*component.type).field(key);
         const FieldInfo* field = component.type->find_field(key);
         if (!field) at.fail("unknown field");
         if (auto error = field->check(value, refs); !error.empty()) at.fail(error);

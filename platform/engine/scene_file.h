@@ -13,6 +13,10 @@
 //
 // position, rotation (Euler degrees: pitch, yaw, roll) and scale are local to the parent.
 // A reference field holds the id of an object of the same file, or null.
+//
+// What the physics world could not simulate is refused here, naming file and object: numbers
+// beyond a float, collider sizes of 0 or less, a scale of 0 over colliders, a dynamic body's
+// mass outside kMinBodyMass..kMaxBodyMass, parent chains deeper than kMaxHierarchyDepth.
 #pragma once
 
 #include <filesystem>
@@ -62,6 +66,10 @@ struct SceneData {
   std::string file;                 // as shown in messages, relative to the scene folder's parent
   std::vector<ObjectData> objects;  // parents before their children
 };
+
+// Hierarchies deeper than this are refused when a scene is read: transforms are composed
+// along the parent chain, and no scene needs more than a few dozen levels.
+inline constexpr std::size_t kMaxHierarchyDepth = 1000;
 
 // The file of a scene name under `scene_root`, or an error for a name that could leave it.
 std::filesystem::path scene_path(const std::filesystem::path& scene_root, const std::string& name);

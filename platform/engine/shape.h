@@ -20,6 +20,12 @@ struct ColliderData {
 
 enum class BodyKind { kinematic, dynamic };
 
+// The masses a dynamic body may have. Outside them single-precision physics breaks down: the
+// inverse mass and inertia of a tiny mass overflow (1e-45 turns the position into NaN), and a
+// huge one swamps every other body in a contact.
+inline constexpr float kMinBodyMass = 1e-3f;
+inline constexpr float kMaxBodyMass = 1e9f;
+
 struct BodyData {
   BodyKind kind = BodyKind::kinematic;
   bool gravity = true;

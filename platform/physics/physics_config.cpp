@@ -1,12 +1,13 @@
 #include "platform/physics/physics_config.h"
 
-#include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro::physics {
 namespace {
@@ -26,7 +27,7 @@ class ConfigReader {
     for (const auto& [key, value] : object.items()) {
       bool known = false;
       for (auto allowed : keys) known = known || key == allowed;
-      if (!known) fail(where, "unknown key \"" + key + "\"");
+      if (!known) fail(where, "unknown key " + quoted_excerpt(key));
     }
   }
 
@@ -39,9 +40,9 @@ class ConfigReader {
       const json& component = (*found)[i];
       std::string where = "gravity[" + std::to_string(i) + "]";
       if (!component.is_number()) fail(where, "expected a number");
-      double value = component.get<double>();
-      if (!std::isfinite(value)) fail(where, "expected a finite number");
-      gravity[i] = static_cast<float>(value);
+      const auto value = json_float(component);
+      if (!value) fail(where, "expected a number within a float's range");
+      gravity[i] = *value;
     }
     return gravity;
   }
@@ -56,14 +57,15 @@ class ConfigReader {
     if (!names->is_object()) fail("layers.names", "expected an object of \"index\": \"name\"");
     std::set<std::string> seen;
     for (const auto& [key, value] : names->items()) {
-      std::string where = "layers.names.\"" + key + "\"";
+      std::string where = "layers.names." + quoted_excerpt(key);
       Layer layer = parse_layer_index(key);
       if (!is_valid_layer(layer)) fail(where, "the key must be a layer index from 0 to 31");
       if (!value.is_string() || value.get<std::string>().empty()) {
         fail(where, "expected a non-empty name");
       }
       const auto& name = value.get_ref<const std::string&>();
-      if (!seen.insert(name).second) fail(where, "the name \"" + name + "\" is used twice");
+      if (!seen.insert(name).second)
+        fail(where, "the name " + quoted_excerpt(name) + " is used twice");
       config.layer_names[layer] = name;
     }
   }
@@ -96,16 +98,16 @@ class ConfigReader {
   Layer read_layer_ref(const json& value, const std::string& where,
                        const PhysicsConfig& config) const {
     if (value.is_number_integer()) {
-      auto index = value.get<long long>();
-      if (index < 0 || index >= kLayerCount) fail(where, "layer index must be from 0 to 31");
-      return static_cast<Layer>(index);
+      const auto index = json_integer<Layer>(value, 0, kLayerCount - 1);
+      if (!index) fail(where, "layer index must be from 0 to 31");
+      return *index;
     }
     if (value.is_string()) {
       const auto& name = value.get_ref<const std::string&>();
       for (Layer layer = 0; layer < kLayerCount; ++layer) {
         if (config.layer_names[layer] == name) return layer;
       }
-      fail(where, "no layer is named \"" + name + "\" in layers.names");
+      fail(where, "no layer is named " + quoted_excerpt(name) + " in layers.names");
     }
     fail(where, "expected a layer index or a layer name");
   }
@@ -113,21 +115,15 @@ class ConfigReader {
   std::string_view source_;
 };
 
-std::string without_library_prefix(const char* message) {
-  std::string text = message;
-  auto end = text.find("] ");
-  return end == std::string::npos ? text : text.substr(end + 2);
-}
-
 }  // namespace
 
 PhysicsConfig parse_physics_config(std::string_view json_text, std::string_view source_name) {
   ConfigReader reader(source_name);
   json root;
   try {
-    root = json::parse(json_text);
-  } catch (const json::parse_error& error) {
-    reader.fail("not valid JSON", without_library_prefix(error.what()));
+    root = parse_json(json_text, source_name);
+  } catch (const JsonError& error) {
+    throw PhysicsError(error.what());
   }
   if (!root.is_object()) reader.fail("top level", "expected an object");
   reader.expect_only_keys(root, "top level", {"gravity", "layers", "ignore"});
@@ -140,11 +136,13 @@ PhysicsConfig parse_physics_config(std::string_view json_text, std::string_view 
 }
 
 PhysicsConfig load_physics_config(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw PhysicsError(file.string() + ": cannot be opened for reading");
-  std::ostringstream text;
-  text << in.rdbuf();
-  PhysicsConfig config = parse_physics_config(text.str(), file.string());
+  std::string text;
+  try {
+    text = read_bounded_file(file, kMaxConfigFileBytes, file.string());
+  } catch (const FileReadError& error) {
+    throw PhysicsError(error.what());
+  }
+  PhysicsConfig config = parse_physics_config(text, file.string());
   spdlog::debug("physics: loaded {}", file.string());
   return config;
 }

@@ -101,7 +101,7 @@ TEST(AdsConfig, AFileThatCannotBeReadOrParsedIsAnErrorNamingIt) {
         try {
           load_ads_config("no/such/ads.json");
         } catch (const AdsConfigError& error) {
-          EXPECT_THAT(error.what(), HasSubstr("no/such/ads.json: cannot open the file"));
+          EXPECT_THAT(error.what(), HasSubstr("no/such/ads.json: cannot be read"));
           throw;
         }
       },
@@ -113,7 +113,7 @@ TEST(AdsConfig, AFileThatCannotBeReadOrParsedIsAnErrorNamingIt) {
     load_ads_config(broken);
     FAIL() << "accepted broken JSON";
   } catch (const AdsConfigError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("broken_ads.json: not valid JSON"));
+    EXPECT_THAT(error.what(), HasSubstr("broken_ads.json: malformed JSON at byte"));
     EXPECT_THAT(error.what(), HasSubstr("line 2"));
   }
 }

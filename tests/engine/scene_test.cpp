@@ -99,7 +99,7 @@ TEST(SceneFile, EachBrokenFileNamesWhatIsWrongAndWhere) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"objects": [)", "t.json: malformed JSON at byte 14"},
+      {R"({"objects": [)", "t.json: malformed JSON at byte 14 (line 1, column 14)"},
       {R"([])", "t.json: expected an object with an \"objects\" list"},
       {R"({"objects": [{"name": "x"}]})", "t.json: object #0: needs a non-empty \"id\" string"},
       {R"({"objects": [{"id": "a"}, {"id": "a"}]})", "t.json: object \"a\": duplicate id"},
@@ -115,7 +115,7 @@ TEST(SceneFile, EachBrokenFileNamesWhatIsWrongAndWhere) {
       {R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})",
        "t.json: object \"a\", field \"parent\": the parent chain loops"},
       {R"({"objects": [{"id": "a", "components": [{"type": "Wallet"}]}]})",
-       "t.json: object \"a\", component Wallet: unknown component type"},
+       "t.json: object \"a\", component \"Wallet\": unknown component type"},
       {R"({"objects": [{"id": "a", "components": [{"type": "UiText", "fields": {"txt": "x"}}]}]})",
        "t.json: object \"a\", component UiText, field \"txt\": unknown field"},
       {R"({"objects": [{"id": "a", "components": [{"type": "UiText", "fields": {"text": 5}}]}]})",
@@ -142,6 +142,131 @@ TEST(SceneFile, EachBrokenFileNamesWhatIsWrongAndWhere) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }
+}
+
+std::string scene_refusal(const std::string& text) {
+  try {
+    parse_scene(text, "t", "t.json", test_types());
+  } catch (const SceneError& error) {
+    return error.what();
+  }
+  return "accepted";
+}
+
+std::string object_with(const std::string& keys) {
+  return R"({"objects": [{"id": "a", )" + keys + "}]}";
+}
+
+// Values the physics world cannot simulate, and numbers that were silently cut or aborted
+// the game, are refused when the file is read.
+TEST(SceneFile, RefusesValuesThatCannotBeSimulatedOrHeld) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::string box = R"("colliders": [{"size": [1, 1, 1]}])";
+  const Case cases[] = {
+      {object_with(R"("position": [1e400, 0, 0])"),
+       "t.json: the number \"1e400\" at byte 43 (line 1, column 43) is beyond the range of a "
+       "double"},
+      {object_with(R"("position": [0, 1e39, 0])"),
+       "t.json: object \"a\", field \"position\": element 1 is beyond a float's range"},
+      {object_with(R"("rotation": [0, 0, -1e39])"),
+       "t.json: object \"a\", field \"rotation\": element 2 is beyond a float's range"},
+      {object_with(R"("layer": 4294967304)"),
+       "t.json: object \"a\", field \"layer\": expected a layer from 0 to 31"},
+      {object_with(R"("layer": 1.5)"),
+       "t.json: object \"a\", field \"layer\": expected a layer from 0 to 31"},
+      {object_with(R"("colliders": [{"size": [1, 0, 1]}])"),
+       "t.json: object \"a\", field \"colliders[0]\", field \"size\": every extent must be "
+       "above 0"},
+      {object_with(R"("colliders": [{"shape": "sphere", "size": [-1, 1, 1]}])"),
+       "t.json: object \"a\", field \"colliders[0]\", field \"size\": the radius (x) must be "
+       "above 0"},
+      {object_with(R"("colliders": [{"center": [0, 0, 1e39]}])"),
+       "t.json: object \"a\", field \"colliders[0]\", field \"center\": element 2 is beyond a "
+       "float's range"},
+      {object_with(R"("scale": [1, 0, 1], )" + box),
+       "t.json: object \"a\", field \"scale\": a scale of 0 leaves the colliders of \"a\" "
+       "without volume"},
+      {R"({"objects": [{"id": "c", "parent": "p", "colliders": [{}]},
+                       {"id": "p", "scale": [0, 0, 0]}]})",
+       "t.json: object \"p\", field \"scale\": a scale of 0 leaves the colliders of \"c\" "
+       "without volume"},
+      {object_with(R"("body": {"kind": "dynamic", "mass": 0}, )" + box),
+       "t.json: object \"a\", field \"body\", field \"mass\": a dynamic body's mass must be "
+       "from 0.001 to 1000000000"},
+      {object_with(R"("body": {"kind": "dynamic", "mass": -1}, )" + box),
+       "t.json: object \"a\", field \"body\", field \"mass\": a dynamic body's mass must be "
+       "from 0.001 to 1000000000"},
+      {object_with(R"("body": {"kind": "dynamic", "mass": 1e-45}, )" + box),
+       "t.json: object \"a\", field \"body\", field \"mass\": a dynamic body's mass must be "
+       "from 0.001 to 1000000000"},
+      {object_with(R"("body": {"kind": "dynamic", "mass": 1e39}, )" + box),
+       "t.json: object \"a\", field \"body\", field \"mass\": expected a number within a "
+       "float's range"},
+      {object_with(R"("components": [{"type": "UiText", "fields": {"text": )" +
+                   std::string(100'000, '[') + std::string(100'000, ']') + "}}]"),
+       "t.json: nested deeper than 64 levels"},
+      {object_with(R"("name": 1, "tag": ")" + std::string(10'000'000, 'x') + "\""),
+       "t.json: object \"a\", field \"name\": expected a string"},
+      {R"({"objects": [{"id": ")" + std::string(10'000'000, 'x') + R"(", "parent": "q"}]})",
+       "t.json: object \"" + std::string(40, 'x') +
+           "...\", field \"parent\": refers to \"q\", which is not an object of this scene"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 120));
+    EXPECT_EQ(scene_refusal(c.text), c.message);
+  }
+  // A kinematic body's mass is not simulated, and a scale of 0 without colliders hides an
+  // object harmlessly.
+  EXPECT_EQ(scene_refusal(object_with(R"("body": {"mass": 0}, )" + box)), "accepted");
+  EXPECT_EQ(scene_refusal(object_with(R"("scale": [0, 0, 0])")), "accepted");
+}
+
+// A chain of `length` objects, each the parent of the one before (child first) or after.
+std::string chain(std::size_t length, bool child_first) {
+  std::string text = R"({"objects": [)";
+  for (std::size_t n = 0; n < length; ++n) {
+    const std::size_t i = child_first ? length - 1 - n : n;
+    if (n) text += ",";
+    text += R"({"id": "o)" + std::to_string(i) + '"';
+    if (i) text += R"(, "parent": "o)" + std::to_string(i - 1) + '"';
+    text += "}";
+  }
+  return text + "]}";
+}
+
+TEST(SceneFile, LongParentChainsAreOrderedWithoutRecursionUpToTheDepthLimit) {
+  for (bool child_first : {true, false}) {
+    SCOPED_TRACE(child_first ? "child first" : "parent first");
+    const SceneData scene =
+        parse_scene(chain(kMaxHierarchyDepth, child_first), "t", "t.json", test_types());
+    ASSERT_EQ(scene.objects.size(), kMaxHierarchyDepth);
+    for (std::size_t i = 0; i < scene.objects.size(); ++i)
+      EXPECT_EQ(scene.objects[i].id, "o" + std::to_string(i));
+    EXPECT_EQ(scene_refusal(chain(5'000, child_first)),
+              "t.json: object \"o1000\", field \"parent\": the parent chain is deeper than 1000 "
+              "levels");
+  }
+}
+
+TEST(SceneFile, OnlyABoundedRegularFileIsReadAsAScene) {
+  const auto root = std::filesystem::path(::testing::TempDir()) / "velmaro-special-scenes";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Folder.json");
+  std::filesystem::create_symlink("/dev/zero", root / "Zero.json");
+  for (const auto& [name, message] :
+       {std::pair{"Folder", "scenes/Folder.json: is a directory, not a file"},
+        std::pair{"Zero", "scenes/Zero.json: is a device, not a file"}}) {
+    try {
+      read_scene(root, name, test_types());
+      ADD_FAILURE() << name << " accepted";
+    } catch (const SceneError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  std::filesystem::remove_all(root);
 }
 
 class Holder : public Component {

@@ -54,7 +54,7 @@ TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
       {"move Nobody 1 2 3\n", ":1: no object is named \"Nobody\""},
       {"move Label 1 two 3\n", ":1: Y must be a number, not \"two\""},
       {"press Label\n", ":1: \"Label\" is not a button"},
-      {"call Label Camera Shout\n", ":1: \"Label\" has no component Camera"},
+      {"call Label Camera Shout\n", ":1: \"Label\" has no component \"Camera\""},
       {"call Label UiText Shout\n", ":1: UiText has no operation \"Shout\""},
       {"screen 0 100\n", ":1: the screen size must be positive"},
       {"device memory=lots\n", ":1: memory must be a whole number, not \"lots\""},

@@ -58,7 +58,7 @@ TEST_P(PhysicsConfigRejects, WithOneMessageNamingTheFileAndTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, PhysicsConfigRejects,
     ::testing::Values(
-        BadConfig{R"({"gravity": [0, -9.81, 0],)", "not valid JSON: "},
+        BadConfig{R"({"gravity": [0, -9.81, 0],)", "malformed JSON at byte 27"},
         BadConfig{R"([1, 2])", "top level: expected an object"},
         BadConfig{R"({"gravity": [0, -9.81, 0], "gravty": 1})", "unknown key \"gravty\""},
         BadConfig{R"({"layers": {}})", "gravity: missing"},

@@ -23,7 +23,7 @@ TEST(SaveFileSettings, RefusesABadConfigNamingTheKey) {
   };
   const std::string good_start = R"({"library_name": "Lib", "file_name": "save.dat", )";
   const std::vector<Case> cases = {
-      {"{", "not valid JSON"},
+      {"{", "malformed JSON at byte 2"},
       {"[1]", "expected a JSON object"},
       {good_start + R"("max_file_bytes": 4096, "max_file_byte": 1})",
        "unknown key \"max_file_byte\""},

@@ -118,7 +118,7 @@ TEST_F(VelmaroSaveTool, RefusesBadInputWithOneLineAndItsStatus) {
       {{"dump", (dir / "missing.dat").string()}, 1, "no such file"},
       {{"dump", dir.path().string()}, 1, "not a regular file"},
       {{"dump", save.string(), "--config", bad_config}, 1, "library_name"},
-      {{"--config", (dir / "none.json").string(), "dump", save.string()}, 1, "cannot be opened"},
+      {{"--config", (dir / "none.json").string(), "dump", save.string()}, 1, "cannot be read"},
       {{"write", (save / "below").string(), "1", "2", "3", "4", "L"}, 1, "cannot create"},
       {{"write", save.string(), "1", "2", "3", "4", "Home\xFF"}, 1, "not valid UTF-8"},
   };

@@ -5,6 +5,7 @@
 
 #include "platform/backends/headless/headless_ads.h"
 #include "platform/backends/headless/script_runner.h"
+#include "platform/files/excerpt.h"
 
 namespace velmaro {
 namespace {
@@ -26,16 +27,16 @@ double optional_seconds(const ScriptRunner::Args& a, std::size_t index, const ch
 FillBehaviour fill_from(const ScriptRunner::Args& a) {
   const auto mode = headless::fill_mode_from_name(a[1]);
   if (!mode)
-    throw ScriptArgumentError("the fill must be " + std::string(kFillWords) + ", not \"" + a[1] +
-                              "\"");
+    throw ScriptArgumentError("the fill must be " + std::string(kFillWords) + ", not " +
+                              quoted_excerpt(a[1]));
   return {*mode, optional_seconds(a, 2, "the delay")};
 }
 
 ShowEnding ending_from(const ScriptRunner::Args& a) {
   const auto outcome = headless::ending_from_name(a[1]);
   if (!outcome)
-    throw ScriptArgumentError("the ending must be " + std::string(kEndingWords) + ", not \"" +
-                              a[1] + "\"");
+    throw ScriptArgumentError("the ending must be " + std::string(kEndingWords) + ", not " +
+                              quoted_excerpt(a[1]));
   return {*outcome, optional_seconds(a, 2, "the seconds after showing")};
 }
 
@@ -80,8 +81,8 @@ void add_ad_script_commands(ScriptRunner& script, headless::HeadlessAds& ads) {
                       else if (a[0] == "fail")
                         ended = ads.fail_ad();
                       else
-                        throw ScriptArgumentError("the ad can close, skip, finish or fail, not \"" +
-                                                  a[0] + "\"");
+                        throw ScriptArgumentError("the ad can close, skip, finish or fail, not " +
+                                                  quoted_excerpt(a[0]));
                       if (!ended) std::cerr << "note: no ad is on screen to " << a[0] << "\n";
                     }});
 }

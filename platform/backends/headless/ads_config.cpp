@@ -1,10 +1,13 @@
 #include "platform/backends/headless/ads_config.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 
 #include <fmt/format.h>
+
+#include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro::headless {
 namespace {
@@ -28,7 +31,7 @@ class ConfigReader {
       bool known = false;
       for (std::string_view allowed : allowed_keys) known = known || key == allowed;
       if (!known) {
-        fail(path, fmt::format("unknown key \"{}\" (expected one of: {})", key,
+        fail(path, fmt::format("unknown key {} (expected one of: {})", quoted_excerpt(key),
                                fmt::join(allowed_keys, ", ")));
       }
     }
@@ -92,7 +95,8 @@ class ConfigReader {
     if (!node.is_object()) fail(path, fmt::format("expected an object, found {}", shown(node)));
     AdBehaviours::Table table;
     for (const auto& [name, value] : node.items()) {
-      table.emplace(name, behaviour(value, fmt::format("{}[\"{}\"]", path, name), base));
+      table.emplace(name,
+                    behaviour(value, fmt::format("{}[{}]", path, quoted_excerpt(name)), base));
     }
     return table;
   }
@@ -102,10 +106,12 @@ class ConfigReader {
   }
 
  private:
+  // What a value is, with a short excerpt of it; never the whole of a large or deep value.
   static std::string shown(const json& value) {
-    constexpr std::size_t kLongest = 40;
-    std::string text = value.dump();
-    return text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
+    if (value.is_string()) return quoted_excerpt(value.get<std::string>());
+    if (value.is_object()) return "an object";
+    if (value.is_array()) return "a list";
+    return value.dump();
   }
 
   std::string source_;
@@ -157,8 +163,8 @@ VideoAdsConfig read_video(const ConfigReader& reader, const json& node) {
   video.placements = reader.behaviour_table(reader.member(node, "video", "placements"),
                                             "video.placements", video.default_behaviour);
   if (!video.placements.contains(video.default_placement)) {
-    reader.fail("video.default_placement",
-                fmt::format("\"{}\" is not one of video.placements", video.default_placement));
+    reader.fail("video.default_placement", fmt::format("{} is not one of video.placements",
+                                                       quoted_excerpt(video.default_placement)));
   }
   return video;
 }
@@ -176,13 +182,13 @@ AdsConfig parse_ads_config(const nlohmann::json& document, std::string_view sour
 }
 
 AdsConfig load_ads_config(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw AdsConfigError(fmt::format("{}: cannot open the file", file.string()));
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw AdsConfigError(fmt::format("{}: not valid JSON: {}", file.string(), error.what()));
+    document = read_json_file(file, kMaxConfigFileBytes, file.string());
+  } catch (const FileReadError& error) {
+    throw AdsConfigError(error.what());
+  } catch (const JsonError& error) {
+    throw AdsConfigError(error.what());
   }
   return parse_ads_config(document, file.string());
 }

@@ -1,6 +1,7 @@
 #include "platform/backends/headless/backend_script_commands.h"
 
 #include "platform/backends/headless/headless_platform.h"
+#include "platform/files/excerpt.h"
 
 namespace velmaro {
 
@@ -14,22 +15,22 @@ void add_key_script_commands(ScriptRunner& script, HeadlessInput& input) {
 }
 
 void add_device_script_command(ScriptRunner& script, HeadlessDevice& device) {
-  script.add("device",
-             {1, 2, "device memory=MB cpus=N", [&device](const ScriptRunner::Args& a) {
-                int memory = device.system_memory_mb();
-                int cpus = device.processor_count();
-                for (const auto& word : a) {
-                  if (word.rfind("memory=", 0) == 0)
-                    memory = parse_int_argument(word.substr(7), "memory");
-                  else if (word.rfind("cpus=", 0) == 0)
-                    cpus = parse_int_argument(word.substr(5), "cpus");
-                  else
-                    throw ScriptArgumentError("expected memory=MB or cpus=N, not \"" + word + "\"");
-                }
-                if (memory <= 0 || cpus <= 0)
-                  throw ScriptArgumentError("memory and cpus must be positive");
-                device.set_profile(memory, cpus);
-              }});
+  script.add("device", {1, 2, "device memory=MB cpus=N", [&device](const ScriptRunner::Args& a) {
+                          int memory = device.system_memory_mb();
+                          int cpus = device.processor_count();
+                          for (const auto& word : a) {
+                            if (word.rfind("memory=", 0) == 0)
+                              memory = parse_int_argument(word.substr(7), "memory");
+                            else if (word.rfind("cpus=", 0) == 0)
+                              cpus = parse_int_argument(word.substr(5), "cpus");
+                            else
+                              throw ScriptArgumentError("expected memory=MB or cpus=N, not " +
+                                                        quoted_excerpt(word));
+                          }
+                          if (memory <= 0 || cpus <= 0)
+                            throw ScriptArgumentError("memory and cpus must be positive");
+                          device.set_profile(memory, cpus);
+                        }});
 }
 
 std::pair<int, int> parse_screen_size(const ScriptRunner::Args& args) {

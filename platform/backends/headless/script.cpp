@@ -1,7 +1,8 @@
 #include "platform/backends/headless/script.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/files/bounded_file.h"
 
 namespace velmaro {
 namespace {
@@ -59,11 +60,13 @@ std::vector<ScriptLine> parse_script(const std::string& text, const std::string&
 }
 
 std::vector<ScriptLine> read_script(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(path.string() + ": cannot read the script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_script(text.str(), path.string());
+  std::string text;
+  try {
+    text = read_bounded_file(path, kMaxScriptFileBytes, path.string());
+  } catch (const FileReadError& error) {
+    throw ScriptError(error.what());
+  }
+  return parse_script(text, path.string());
 }
 
 }  // namespace velmaro

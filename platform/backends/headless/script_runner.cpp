@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/files/excerpt.h"
+
 namespace velmaro {
 
 void ScriptRunner::add(const std::string& name, Command command) {
@@ -21,7 +23,7 @@ void ScriptRunner::run(const std::vector<ScriptLine>& lines, const std::string& 
     const std::string where = file + ":" + std::to_string(line.number);
     auto it = commands_.find(line.words[0]);
     if (it == commands_.end())
-      throw ScriptError(where + ": unknown command \"" + line.words[0] + "\"");
+      throw ScriptError(where + ": unknown command " + quoted_excerpt(line.words[0]));
     const int count = static_cast<int>(line.words.size()) - 1;
     if (count < it->second.min_args || count > it->second.max_args)
       throw ScriptError(where + ": usage: " + it->second.usage);
@@ -44,7 +46,7 @@ int parse_int_argument(const std::string& word, const std::string& what) {
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size() || word.empty())
-    throw ScriptArgumentError(what + " must be a whole number, not \"" + word + "\"");
+    throw ScriptArgumentError(what + " must be a whole number, not " + quoted_excerpt(word));
   return value;
 }
 
@@ -53,7 +55,7 @@ float parse_float_argument(const std::string& word, const std::string& what) {
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size() || word.empty() ||
       !std::isfinite(value))
-    throw ScriptArgumentError(what + " must be a number, not \"" + word + "\"");
+    throw ScriptArgumentError(what + " must be a number, not " + quoted_excerpt(word));
   return value;
 }
 

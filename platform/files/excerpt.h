@@ -1,0 +1,17 @@
+// Input echoed in an error message is cut to a short excerpt, so that a hostile file cannot
+// make a message megabytes long or fill it with control characters.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velmaro {
+
+inline constexpr std::size_t kExcerptBytes = 40;
+
+// `text` in double quotes with JSON escapes, cut after about `max_bytes` bytes on a
+// character boundary and marked "..." when cut; invalid UTF-8 shows as U+FFFD.
+std::string quoted_excerpt(std::string_view text, std::size_t max_bytes = kExcerptBytes);
+
+}  // namespace velmaro
