@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -130,16 +132,32 @@ void Game::add_core_commands() {
   script_.add("seconds", {1, 1, "seconds S", [this](const ScriptRunner::Args& a) {
                             const float s = parse_float_argument(a[0], "the seconds");
                             if (s < 0) throw ScriptArgumentError("the seconds cannot be negative");
-                            // Whole frames at the fixed rate, rounded to the nearest frame.
-                            run_frames(static_cast<int>(
-                                s * static_cast<float>(config_.frames_per_second) + 0.5f));
+                            // Whole frames at the fixed rate, rounded to the nearest frame; a
+                            // run counts its frames in an int.
+                            const double frames = double{s} * config_.frames_per_second + 0.5;
+                            if (frames > INT_MAX)
+                              throw ScriptArgumentError(
+                                  "the seconds must be at most " +
+                                  std::to_string(INT_MAX / config_.frames_per_second) + " at " +
+                                  std::to_string(config_.frames_per_second) + " frames per second");
+                            run_frames(static_cast<int>(frames));
                           }});
-  script_.add("move", {4, 4, "move NAME X Y Z", [this](const ScriptRunner::Args& a) {
-                         Object& object = unique_object(a[0]);
-                         object.set_position({parse_float_argument(a[1], "X"),
-                                              parse_float_argument(a[2], "Y"),
-                                              parse_float_argument(a[3], "Z")});
-                       }});
+  script_.add(
+      "move",
+      {4, 4, "move NAME X Y Z", [this](const ScriptRunner::Args& a) {
+         Object& object = unique_object(a[0]);
+         const vec3 position{parse_float_argument(a[1], "X"), parse_float_argument(a[2], "Y"),
+                             parse_float_argument(a[3], "Z")};
+         // Under a parent the position is kept in the parent's space, where it
+         // can overflow; physics cannot place a body at infinity.
+         const vec3 local = object.parent() ? object.parent()->from_world(position) : position;
+         if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z))
+           throw ScriptArgumentError(
+               "the position cannot be simulated: it is "
+               "beyond a float's range under the parent " +
+               quoted_excerpt(object.parent()->name()));
+         object.set_position(position);
+       }});
   script_.add("press", {1, 1, "press NAME", [this](const ScriptRunner::Args& a) {
                           Object& object = unique_object(a[0]);
                           auto buttons = object.find_all<UiButton>();

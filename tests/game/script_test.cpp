@@ -53,6 +53,11 @@ TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
        ":4: the frame count must be a whole number, not \"x\""},
       {"move Nobody 1 2 3\n", ":1: no object is named \"Nobody\""},
       {"move Label 1 two 3\n", ":1: Y must be a number, not \"two\""},
+      {"move Label 1e39 0 0\n", ":1: X must be a number, not \"1e39\""},
+      {"move Speck 1e10 0 0\n",
+       ":1: the position cannot be simulated: it is beyond a float's range under the parent "
+       "\"Shrunk\""},
+      {"seconds 1e9\n", ":1: the seconds must be at most 35791394 at 60 frames per second"},
       {"press Label\n", ":1: \"Label\" is not a button"},
       {"call Label Camera Shout\n", ":1: \"Label\" has no component \"Camera\""},
       {"call Label UiText Shout\n", ":1: UiText has no operation \"Shout\""},
