@@ -1,16 +1,65 @@
 #include "platform/packages/vehicle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/game_time.h"
+#include "platform/engine/shape.h"
+#include "platform/engine/world.h"
 #include "platform/packages/user_control.h"
+#include "platform/physics/physics_system.h"
 #include "platform/services/input.h"
 #include "platform/services/services.h"
+#include "platform/services/settings.h"
 
 namespace velmaro {
+namespace {
+
+constexpr float kRollingStill = 0.5f;  // metres a second: slower than this counts as stopped
+
+bool any_held(const Input& input, const std::vector<std::string>& keys) {
+  return std::any_of(keys.begin(), keys.end(),
+                     [&](const auto& key) { return input.key_held(key); });
+}
+
+float radians(float degrees) {
+  return degrees * 3.14159265358979f / 180.0f;
+}
+
+}  // namespace
+
+Vehicle::Vehicle(const Vehicle& other)
+    : Component(other),
+      status(other.status),
+      kind(other.kind),
+      driver(other.driver),
+      seat(other.seat),
+      exit_offset(other.exit_offset) {}
 
 float Vehicle::speed() const {
   return glm::length(velocity());
+}
+
+float Vehicle::forward_speed() const {
+  return glm::dot(velocity(), object().forward());
+}
+
+void Vehicle::on_start() {
+  if (kind.empty()) return;
+  const nlohmann::json& file = services().settings().file("vehicles");
+  tuning_ = read_vehicle_tuning(file, kind);
+  keys_ = read_drive_keys(file);
+  if (tuning_->wheels.wheels.empty()) return;
+  physics::PhysicsSystem* physics = physics::PhysicsSystem::of(world());
+  const ObjectShape* shape = object().shape();
+  if (!physics || !shape || !shape->body || shape->body->kind != BodyKind::dynamic) {
+    tuning_->wheels.wheels.clear();
+    return;
+  }
+  mass_ = shape->body->mass;
+  physics->set_vehicle(object(), tuning_->wheels);
 }
 
 void Vehicle::enter() {
@@ -23,6 +72,7 @@ void Vehicle::enter() {
     character.set_local_rotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
   status = VehicleStatus::player;
+  driven_by_player = this;
 }
 
 void Vehicle::leave() {
@@ -34,41 +84,78 @@ void Vehicle::leave() {
                      rotation_from_euler({0.0f, self.euler_angles().y, 0.0f}));
   if (auto* control = character.find<UserControl>()) control->set_enabled(true);
   status = VehicleStatus::parked;
+  if (driven_by_player.get_or_null() == this) driven_by_player = nullptr;
+}
+
+physics::VehicleControls Vehicle::player_controls() {
+  const VehicleTuning& t = *tuning_;
+  physics::VehicleControls c;
+  if (!services().input_service) {
+    c.brake_force = mass_ * t.rolling_resistance;
+    return c;
+  }
+  const Input& input = services().input();
+  const float v = forward_speed();
+  const bool throttle = any_held(input, keys_.throttle);
+  const bool brake = any_held(input, keys_.brake);
+  if (throttle && !brake) {
+    if (v < -kRollingStill)
+      c.brake_force = mass_ * t.deceleration();
+    else if (v * kKmhPerMetreASecond < t.top_speed_kmh)
+      c.engine_force = mass_ * t.acceleration();
+  } else if (brake && !throttle) {
+    if (v > kRollingStill)
+      c.brake_force = mass_ * t.deceleration();
+    else if (-v * kKmhPerMetreASecond < t.reverse_top_speed_kmh)
+      c.engine_force = -mass_ * t.acceleration();
+  } else {
+    c.brake_force = mass_ * t.rolling_resistance;
+  }
+  if (any_held(input, keys_.handbrake)) {
+    c.engine_force = 0.0f;
+    c.handbrake_force = mass_ * t.handbrake_deceleration;
+  }
+  const float steer =
+      (any_held(input, keys_.right) ? 1.0f : 0.0f) - (any_held(input, keys_.left) ? 1.0f : 0.0f);
+  const float limit = t.steer_limit_degrees(v);
+  const float target = steer * limit;
+  const float most = t.steer_rate_degrees * time().frame_step();
+  steering_degrees_ += std::clamp(target - steering_degrees_, -most, most);
+  steering_degrees_ = std::clamp(steering_degrees_, -limit, limit);
+  c.steering = radians(steering_degrees_);
+  return c;
 }
 
 void Vehicle::on_frame() {
-  if (!player_driven() || !services().input_service) return;
-  const Input& input = services().input();
-  const auto axis = [&](const std::string& plus, const std::string& minus) {
-    return (input.key_held(plus) ? 1.0f : 0.0f) - (input.key_held(minus) ? 1.0f : 0.0f);
-  };
-  Object& self = object();
-  const float turn = axis(right_key, left_key);
-  if (turn != 0.0f)
-    self.set_rotation(rotation_from_euler({0.0f, turn * turn_speed * time().frame_step(), 0.0f}) *
-                      self.rotation());
-  // Without a key held the vehicle stops: it has no engine to coast on.
-  const vec3 drive = self.forward() * axis(forward_key, back_key) * drive_speed;
-  self.set_velocity({drive.x, velocity().y, drive.z});
+  if (!has_wheels() || status == VehicleStatus::traffic) return;
+  physics::PhysicsSystem* physics = physics::PhysicsSystem::of(world());
+  if (!physics) return;
+  physics::VehicleControls controls;
+  if (player_driven()) {
+    controls = player_controls();
+  } else {
+    steering_degrees_ = 0.0f;
+    controls.brake_force = mass_ * tuning_->deceleration();
+  }
+  physics->drive(object(), controls);
 }
 
 nlohmann::json Vehicle::dump_state() const {
   nlohmann::json state = {{"status", static_cast<std::int32_t>(status)}};
   if (player_driven() && driver) state["driver"] = driver->name();
+  if (has_wheels()) {
+    state["speed_kmh"] = forward_speed() * kKmhPerMetreASecond;
+    state["steering"] = steering_degrees_;
+  }
   return state;
 }
 
 void Vehicle::describe(TypeBuilder<Vehicle>& type) {
   type.field("status", &Vehicle::status)
+      .field("kind", &Vehicle::kind)
       .field("driver", &Vehicle::driver)
       .field("seat", &Vehicle::seat)
-      .field("drive_speed", &Vehicle::drive_speed)
-      .field("turn_speed", &Vehicle::turn_speed)
       .field("exit_offset", &Vehicle::exit_offset)
-      .field("forward_key", &Vehicle::forward_key)
-      .field("back_key", &Vehicle::back_key)
-      .field("left_key", &Vehicle::left_key)
-      .field("right_key", &Vehicle::right_key)
       .operation("enter", &Vehicle::enter)
       .operation("leave", &Vehicle::leave);
 }

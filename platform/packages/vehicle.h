@@ -1,16 +1,27 @@
-// A drivable vehicle: who drives it, and the speed of its rigid body.
+// A drivable vehicle: who drives it, and the wheels it drives on.
 //
-// Entering seats the `driver` object on `seat` (carried along as its child), switches its
-// on-foot control off and hands the held keys to the vehicle: each frame they set the rigid
-// body's velocity along the vehicle's facing and turn it about the vertical axis. Leaving
-// sets the driver down at `exit_offset` (in the vehicle's axes) and gives control back.
+// When it starts, a vehicle whose `kind` names an entry of config/vehicles.json with wheels,
+// and that has a dynamic rigid body, hangs a raycast vehicle's wheels under that body. Each
+// frame the wheels take their controls from whoever drives:
+//   - the player (status 3): the held keys of the config's "keys" give throttle, brake and
+//     reverse (the brake key brakes while rolling forwards and reverses once stopped),
+//     handbrake and steering. The steering angle follows the keys at the kind's rate, and its
+//     limit shrinks with speed; with no key held the vehicle coasts, slowed by its rolling
+//     resistance. Above its top speed the engine gives nothing.
+//   - nobody (status 0 or 1): the brakes are held, so a vehicle left rolling stops.
+//   - the traffic AI (status 2): the wheels are left alone.
+// Entering seats the `driver` object on `seat` (carried along as its child) and switches its
+// on-foot control off. Leaving sets the driver down at `exit_offset` (in the vehicle's axes)
+// and gives control back.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
+#include "platform/packages/vehicle_tuning.h"
 
 namespace velmaro {
 
@@ -39,28 +50,43 @@ struct FieldCodec<VehicleStatus> {
 
 class Vehicle : public Component {
  public:
+  // The vehicle the player drives, while one does.
+  static inline Ref<Vehicle> driven_by_player;
+
   VehicleStatus status = VehicleStatus::empty;
-  Ref<Object> driver;         // the on-foot character that drives it
-  Ref<Object> seat;           // where the driver sits; none leaves the driver where it stands
-  float drive_speed = 12.0f;  // world units a second
-  float turn_speed = 60.0f;   // degrees a second
+  std::string kind;    // an entry of config/vehicles.json; empty: no wheels
+  Ref<Object> driver;  // the on-foot character that drives it
+  Ref<Object> seat;    // where the driver sits; none leaves the driver where it stands
   vec3 exit_offset{-2.0f, 0.0f, 0.0f};
-  std::string forward_key = "w";
-  std::string back_key = "s";
-  std::string left_key = "a";
-  std::string right_key = "d";
+
+  Vehicle() = default;
+  // A copy takes the editor fields; tuning, wheels and steering are made afresh at its start.
+  Vehicle(const Vehicle& other);
 
   bool player_driven() const { return status == VehicleStatus::player; }
   // The rigid body's linear velocity, world units a second, as the physics system keeps it.
   vec3 velocity() const { return object().velocity(); }
   float speed() const;
+  float forward_speed() const;  // along the vehicle's facing; negative when reversing
+  bool has_wheels() const { return tuning_ && !tuning_->wheels.wheels.empty(); }
+  const std::optional<VehicleTuning>& tuning() const { return tuning_; }
+  float steering_degrees() const { return steering_degrees_; }
   void enter();  // button target
   void leave();  // button target
 
+  void on_start() override;
   void on_frame() override;
 
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<Vehicle>& type);
+
+ private:
+  physics::VehicleControls player_controls();
+
+  std::optional<VehicleTuning> tuning_;
+  DriveKeys keys_;
+  float mass_ = 0.0f;
+  float steering_degrees_ = 0.0f;
 };
 
 }  // namespace velmaro

@@ -21,6 +21,7 @@
 
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/raycast_vehicle.h"
 
 namespace velmaro::physics::detail {
 
@@ -60,6 +61,7 @@ struct Body {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> mover;
   ObjectTag mover_tag;
+  std::unique_ptr<RaycastVehicle> vehicle;  // wheels under the mover, when it has them
 
   glm::vec3 kinematic_velocity{0.0f};  // displacement over the last step, per second
   glm::vec3 position_at_last_step{0.0f};

@@ -85,4 +85,26 @@ BodyDesc check_body_desc(const BodyDesc& desc) {
   return checked;
 }
 
+void check_vehicle_desc(const VehicleDesc& desc, const std::string& context) {
+  if (desc.wheels.empty()) refuse(context, "a vehicle needs at least one wheel");
+  for (std::size_t i = 0; i < desc.wheels.size(); ++i)
+    if (!finite(desc.wheels[i].connection))
+      refuse(context, fmt::format("wheel {}: connection must be finite", i));
+  const std::pair<const char*, float> positives[] = {
+      {"wheel_radius", desc.wheel_radius},
+      {"suspension_rest_length", desc.suspension_rest_length},
+      {"suspension_travel", desc.suspension_travel},
+      {"suspension_stiffness", desc.suspension_stiffness},
+      {"friction_slip", desc.friction_slip}};
+  for (const auto& [name, value] : positives)
+    if (!positive(value))
+      refuse(context, fmt::format("{} must be positive and finite, got {}", name, value));
+  const std::pair<const char*, float> others[] = {{"damping_compression", desc.damping_compression},
+                                                  {"damping_relaxation", desc.damping_relaxation},
+                                                  {"roll_influence", desc.roll_influence}};
+  for (const auto& [name, value] : others)
+    if (!std::isfinite(value) || value < 0.0f)
+      refuse(context, fmt::format("{} must be finite and not negative, got {}", name, value));
+}
+
 }  // namespace velmaro::physics::detail

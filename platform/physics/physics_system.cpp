@@ -134,6 +134,42 @@ void PhysicsSystem::rebuild(Tracked& tracked) {
   }
   if (desc.colliders.empty()) return;
   tracked.body = physics_.add_body(desc);
+  if (tracked.vehicle && desc.kind == BodyKind::dynamic) {
+    physics_.attach_vehicle(*tracked.body, *tracked.vehicle);
+    physics_.drive_vehicle(*tracked.body, tracked.controls);
+  }
+}
+
+PhysicsSystem* PhysicsSystem::of(const World& world) {
+  return dynamic_cast<PhysicsSystem*>(world.simulation());
+}
+
+void PhysicsSystem::set_vehicle(Object& object, const VehicleDesc& desc) {
+  if (!has_body(object) || object.shape()->body->kind != velmaro::BodyKind::dynamic)
+    throw PhysicsError("physics: \"" + object.name() +
+                       "\" takes no wheels: it has no dynamic body");
+  Tracked& tracked = tracked_[object.id()];
+  tracked.root = &object;
+  tracked.vehicle = desc;
+  if (tracked.body && !tracked.dirty) {
+    physics_.attach_vehicle(*tracked.body, desc);
+    physics_.drive_vehicle(*tracked.body, tracked.controls);
+  }
+}
+
+void PhysicsSystem::drive(const Object& object, const VehicleControls& controls) {
+  auto it = tracked_.find(object.id());
+  if (it == tracked_.end() || !it->second.vehicle) return;
+  it->second.controls = controls;
+  if (it->second.body && physics_.has_vehicle(*it->second.body))
+    physics_.drive_vehicle(*it->second.body, controls);
+}
+
+std::optional<VehicleState> PhysicsSystem::vehicle_state(const Object& object) const {
+  auto it = tracked_.find(object.id());
+  if (it == tracked_.end() || !it->second.body || !physics_.has_vehicle(*it->second.body))
+    return std::nullopt;
+  return physics_.vehicle_state(*it->second.body);
 }
 
 void PhysicsSystem::sync_before_step() {

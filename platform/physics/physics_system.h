@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,16 @@ class PhysicsSystem final : public Simulation {
   void object_destroyed(Object& object) override;
 
   PhysicsWorld& physics() { return physics_; }
+  // The physics system driving `world`, or null when none does.
+  static PhysicsSystem* of(const World& world);
+
+  // Wheels under the dynamic body whose root is `object`, kept when the body is rebuilt
+  // (throws PhysicsError when the object is no dynamic body's root, or for a bad description).
+  void set_vehicle(Object& object, const VehicleDesc& desc);
+  // Kept until changed, and across rebuilds; ignored for an object without wheels.
+  void drive(const Object& object, const VehicleControls& controls);
+  // Empty while the object has no wheels in the world (inactive, or no body yet).
+  std::optional<VehicleState> vehicle_state(const Object& object) const;
 
  private:
   struct Tracked {
@@ -48,6 +59,8 @@ class PhysicsSystem final : public Simulation {
     std::vector<std::pair<Object*, std::uint64_t>>
         members;  // colliders' objects, relative versions
     bool dirty = true;
+    std::optional<VehicleDesc> vehicle;
+    VehicleControls controls;
   };
 
   Object* body_root(Object& object) const;

@@ -62,11 +62,13 @@ struct PhysicsWorld::Impl {
       world.addRigidBody(body.mover.get());
       body.mover->activate(true);
     }
+    if (body.vehicle) world.addAction(&body.vehicle->action());
     body.position_at_last_step = body.pose.position;
     body.kinematic_velocity = glm::vec3(0.0f);
   }
 
   void remove_objects(Body& body) {
+    if (body.vehicle) scene.world.removeAction(&body.vehicle->action());
     for (ColliderSlot& slot : body.colliders) scene.world.removeCollisionObject(slot.object.get());
     if (body.mover) scene.world.removeRigidBody(body.mover.get());
   }
@@ -232,6 +234,40 @@ void PhysicsWorld::step(float dt) {
   impl_->tracker.update(detail::take_event_contacts(impl_->scene.dispatcher), impl_->trigger_events,
                         impl_->collision_events);
   impl_->sort_events();
+}
+
+void PhysicsWorld::attach_vehicle(BodyId id, const VehicleDesc& desc) {
+  Body& body = impl_->find(id, "attach_vehicle");
+  if (!body.mover) {
+    throw PhysicsError(fmt::format(
+        "physics: attach_vehicle: body {} is not dynamic; only a dynamic body takes wheels",
+        id.value));
+  }
+  detail::check_vehicle_desc(desc, fmt::format("attach_vehicle: body {}", id.value));
+  if (body.active && body.vehicle) impl_->scene.world.removeAction(&body.vehicle->action());
+  body.vehicle = std::make_unique<detail::RaycastVehicle>(*body.mover, body.mover_tag,
+                                                          impl_->scene.world, desc);
+  if (body.active) impl_->scene.world.addAction(&body.vehicle->action());
+}
+
+bool PhysicsWorld::has_vehicle(BodyId id) const {
+  return impl_->find(id, "has_vehicle").vehicle != nullptr;
+}
+
+void PhysicsWorld::drive_vehicle(BodyId id, const VehicleControls& controls) {
+  Body& body = impl_->find(id, "drive_vehicle");
+  if (!body.vehicle) {
+    throw PhysicsError(fmt::format("physics: drive_vehicle: body {} has no wheels", id.value));
+  }
+  body.vehicle->drive(controls);
+}
+
+VehicleState PhysicsWorld::vehicle_state(BodyId id) const {
+  const Body& body = impl_->find(id, "vehicle_state");
+  if (!body.vehicle) {
+    throw PhysicsError(fmt::format("physics: vehicle_state: body {} has no wheels", id.value));
+  }
+  return body.vehicle->state();
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::trigger_events() const {

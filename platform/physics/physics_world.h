@@ -4,7 +4,7 @@
 // through user ids (physics_types.h).
 //
 // Index of this file:
-//   PhysicsWorld   bodies, step(dt), events
+//   PhysicsWorld   bodies, step(dt), events, wheels under dynamic bodies
 //
 // How a step reads:
 //   - step(dt) advances exactly one step of dt seconds. Calls made between two steps (add,
@@ -32,6 +32,7 @@
 
 #include "platform/physics/physics_config.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/vehicle_types.h"
 
 namespace velmaro::physics {
 
@@ -56,6 +57,15 @@ class PhysicsWorld {
   // Dynamic: the body's own; kinematic: its last step's move per second; static: zero.
   glm::vec3 linear_velocity(BodyId body) const;
   void set_linear_velocity(BodyId body, const glm::vec3& velocity);  // dynamic bodies only
+
+  // Wheels hung under a dynamic body (vehicle_types.h), replacing any it had; they go with
+  // the body. Throws PhysicsError for a body that is not dynamic or a description without
+  // wheels or with sizes that are not positive and finite.
+  void attach_vehicle(BodyId body, const VehicleDesc& desc);
+  bool has_vehicle(BodyId body) const;
+  // Kept until changed; applied at every step. Throws PhysicsError for a body without wheels.
+  void drive_vehicle(BodyId body, const VehicleControls& controls);
+  VehicleState vehicle_state(BodyId body) const;
 
   // dt in seconds, positive and finite.
   void step(float dt);

@@ -34,16 +34,19 @@ TEST_F(Playthrough, TheTripHomeAndBackPlacesTheBodyAtTheReturnPointTurnedHalfATu
   EXPECT_NEAR(object(dump, "MainCamera")->at("rotation")[1].get<double>(), 180.0, 1e-3);
 }
 
-// Beside the parked sedan (at x 975, facing +z), in the car, half a second with w held.
+// Beside the parked sedan (at x 975, facing +z), in the car, two seconds with w held, then
+// half a second rolling on.
 std::string drive_the_sedan() {
-  std::string script = kIntoTheCity + R"(
+  return kIntoTheCity + R"(
 move Player 972.5 20.15875 930
 seconds 0.5
 press DriveSedanButton
 frames 2
+hold w
+seconds 2
+release w
+seconds 0.5
 )";
-  for (int i = 0; i < 30; ++i) script += "key w\nframes 1\n";
-  return script + "seconds 0.5\n";
 }
 
 TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
@@ -58,13 +61,17 @@ TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
   EXPECT_EQ(object(driving, "GetOutSedanButton")->at("active"), true);
   EXPECT_EQ(object(driving, "DriveSedanButton")->at("active"), false);
 
-  const json parked = play(drive_the_sedan() + "press GetOutSedanButton\nseconds 0.5\n");
+  // Set down beside the driver's door, the character watches the car brake to a stop.
+  const json parked = play(drive_the_sedan() + "press GetOutSedanButton\nseconds 3\n");
   const json& still = *object(parked, "Sedan");
   EXPECT_EQ(still["components"]["Vehicle"]["status"], 1);
+  EXPECT_NEAR(still["components"]["Vehicle"]["speed_kmh"].get<double>(), 0.0, 0.2);
   const json& walker = *object(parked, "Player");
   EXPECT_EQ(walker["components"]["UserControl"]["enabled"], true);
   EXPECT_NEAR(walker["position"][0].get<double>(), still["position"][0].get<double>() - 1.9, 0.1);
-  EXPECT_NEAR(walker["position"][2].get<double>(), still["position"][2].get<double>(), 0.1);
+  const double rolled = still["position"][2].get<double>() - walker["position"][2].get<double>();
+  EXPECT_GT(rolled, 0.5);
+  EXPECT_LT(rolled, 4.0);
   EXPECT_EQ(object(parked, "DriveSedanButton")->at("active"), true);
   EXPECT_EQ(object(parked, "GetOutSedanButton")->at("active"), false);
 }

@@ -69,46 +69,27 @@ void expect_near(vec3 actual, vec3 expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-TEST_F(Driving, EnterSeatsTheDriverTheKeysDriveAndLeaveSetsItDownOnFoot) {
+TEST_F(Driving, EnterSeatsTheDriverAndLeaveSetsItDownOnFoot) {
   vehicle.enter();
   EXPECT_TRUE(vehicle.player_driven());
+  EXPECT_EQ(Vehicle::driven_by_player.get_or_null(), &vehicle);
   EXPECT_FALSE(control.enabled());
   EXPECT_EQ(character.parent(), &seat);
   expect_near(character.position(), {10, 1, 0});
 
-  car.set_velocity({0, -3, 0});  // falling: the keys keep the vertical part
-  keys.held = {"w"};
-  frames();
-  expect_near(car.velocity(), {0, -3, 12});
-  expect_near(character.local_position(), vec3(0.0f));  // the on-foot control walked nothing
-
-  keys.held = {"d"};
-  frames(2);  // 60 degrees a second, half a second
-  EXPECT_NEAR(car.euler_angles().y, 30.0f, 1e-3f);
-  expect_near(car.velocity(), {0, -3, 0});  // no key held: it stops
-  keys.held = {"s"};
-  frames();
-  expect_near(car.velocity(), -12.0f * car.forward() + vec3(0, -3, 0));
-
+  car.set_rotation(rotation_from_euler({0, 30, 0}));
   vehicle.leave();
   EXPECT_EQ(vehicle.status, VehicleStatus::parked);
+  EXPECT_EQ(Vehicle::driven_by_player.get_or_null(), nullptr);
   EXPECT_TRUE(control.enabled());
   EXPECT_EQ(character.parent(), nullptr);
   expect_near(character.position(), car.position() + car.rotation() * vec3(-2, 0, 0));
   EXPECT_NEAR(character.euler_angles().y, 30.0f, 1e-3f);
 }
 
-TEST_F(Driving, KeysDoNothingUnlessThePlayerDrives) {
-  for (VehicleStatus status :
-       {VehicleStatus::empty, VehicleStatus::parked, VehicleStatus::traffic}) {
-    vehicle.status = status;
-    car.set_velocity({1, 2, 3});
-    keys.held = {"w", "d"};
-    frames();
-    expect_near(car.velocity(), {1, 2, 3});
-    EXPECT_EQ(car.euler_angles().y, 0.0f);
-  }
-  vehicle.leave();  // the traffic's car: nobody to set down
+TEST_F(Driving, LeavingATrafficCarSetsNobodyDown) {
+  vehicle.status = VehicleStatus::traffic;
+  vehicle.leave();
   EXPECT_EQ(vehicle.status, VehicleStatus::traffic);
   EXPECT_TRUE(control.enabled());
 }
