@@ -80,6 +80,9 @@ struct CityScene {
   bool start() {
     if (!game->start()) return false;
     game->run_frames(120);  // everything started, the first background loads done
+    // The driver compiles shaders on their first use; that is start-up, not a frame.
+    for (int i = 0; i < 3; ++i) renderer->draw(game->world(), kWidth, kHeight);
+    glFinish();
     return true;
   }
 };

@@ -56,6 +56,24 @@ RenderSettings read_render_settings(const nlohmann::json& root, const std::strin
   const auto& skin = read.at("skin_material");
   if (!skin.is_string()) read.fail("skin_material", "expected a material name");
   settings.skin_material = skin.get<std::string>();
+  const auto& motions = read.at("state_motions");
+  if (!motions.is_object()) read.fail("state_motions", "expected an object of state names");
+  for (const auto& [state, entry] : motions.items()) {
+    const std::string key = "state_motions/" + state;
+    const Reader motion{entry, file};
+    if (!entry.is_object()) read.fail(key.c_str(), "expected an object");
+    StateMotion made;
+    made.axis = motion.vector("axis", -1, 1);
+    if (glm::length(made.axis) < 1e-3f) read.fail((key + "/axis").c_str(), "must not be zero");
+    made.axis = glm::normalize(made.axis);
+    if (entry.contains("degrees_per_second")) {
+      made.degrees_per_second = motion.number("degrees_per_second", -3600, 3600);
+    } else {
+      made.degrees = motion.number("degrees", -360, 360);
+      made.seconds = motion.number("seconds", 0, 600);
+    }
+    settings.state_motions.emplace(state, made);
+  }
   return settings;
 }
 

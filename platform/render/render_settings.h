@@ -2,6 +2,7 @@
 // the sky's colours, where fog begins, the field of view and the particle budget.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,16 @@
 #include "platform/engine/math.h"
 
 namespace velmaro::render {
+
+// How the decorative parts of an animated prop move while its animator is in a state: turn
+// about `axis` (in the part's own frame, about its origin) at a steady rate, or swing to an
+// angle over some seconds and stay there.
+struct StateMotion {
+  vec3 axis{0, 1, 0};
+  float degrees_per_second = 0.0f;  // a steady turn, by game time
+  float degrees = 0.0f;             // or a swing to this angle ...
+  float seconds = 0.0f;             // ... taking this long
+};
 
 struct RenderSettings {
   vec3 sun_direction{-0.4f, -0.8f, -0.3f};  // the way the light travels, normalised on reading
@@ -20,7 +31,8 @@ struct RenderSettings {
   float fog_start = 0.6f;              // fraction of the far clip where fog begins
   float field_of_view = 60.0f;         // vertical, degrees
   int max_particles_per_system = 400;
-  std::string skin_material = "Skin";  // heads and hands of figures
+  std::string skin_material = "Skin";                             // heads and hands of figures
+  std::map<std::string, StateMotion, std::less<>> state_motions;  // by animator state name
 };
 
 // Every key is required; throws std::runtime_error naming `file` and the key.

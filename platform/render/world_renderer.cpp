@@ -43,6 +43,7 @@ struct Batch {
   MeshKind mesh;
   int material;
   std::vector<Instance> instances;
+  std::vector<float> nearness;  // each instance's nearest distance to the eye
 };
 
 // World matrix of an object: its parents' transforms, then its own translation, rotation and
@@ -218,6 +219,10 @@ struct WorldRenderer::Frame {
     instance.offset[0] = offset.x;
     instance.offset[1] = offset.y;
     batch.instances.push_back(instance);
+    const float radius = 0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) +
+                                          glm::dot(vec3(model[1]), vec3(model[1])) +
+                                          glm::dot(vec3(model[2]), vec3(model[2])));
+    batch.nearness.push_back(std::max(glm::distance(vec3(model[3]), eye) - radius, 0.0f));
   }
 };
 
@@ -280,7 +285,9 @@ void WorldRenderer::collect(const World& world, int width, int height, Frame& fr
     if (!object->active()) continue;
     for (const Renderer* renderer : object->find_all<Renderer>()) {
       if (!renderer->enabled() || renderer->mesh == MeshKind::none) continue;
-      const mat4 fit = world_matrix(*object) * glm::translate(mat4(1.0f), renderer->center) *
+      mat4 placed = world_matrix(*object);
+      if (renderer->decorative) placed = placed * prop_motion(*object, frame.time);
+      const mat4 fit = placed * glm::translate(mat4(1.0f), renderer->center) *
                        glm::scale(mat4(1.0f), renderer->size);
       if (!frustum.sees(fit)) {
         ++frame.culled;
@@ -301,6 +308,28 @@ void WorldRenderer::collect(const World& world, int width, int height, Frame& fr
       add_sprites(*system, world.time().now(), settings_.max_particles_per_system, frame.sprites);
     }
   }
+}
+
+mat4 WorldRenderer::prop_motion(const Object& part, float now) const {
+  if (settings_.state_motions.empty()) return mat4(1.0f);
+  for (const Object* o = &part; o; o = o->parent()) {
+    const Animator* animator = o->find<Animator>();
+    if (!animator) continue;
+    if (!animator->active_and_enabled() || animator->layer_count() == 0) return mat4(1.0f);
+    const auto found = settings_.state_motions.find(animator->current_state(0).name);
+    if (found == settings_.state_motions.end()) return mat4(1.0f);
+    const StateMotion& motion = found->second;
+    float degrees = 0.0f;
+    if (motion.degrees_per_second != 0.0f) {
+      degrees = std::fmod(motion.degrees_per_second * now, 360.0f);
+    } else {
+      const float t = animator->seconds_in_state(0);
+      degrees =
+          motion.seconds > 0 ? motion.degrees * std::min(t / motion.seconds, 1.0f) : motion.degrees;
+    }
+    return glm::rotate(mat4(1.0f), glm::radians(degrees), motion.axis);
+  }
+  return mat4(1.0f);
 }
 
 void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int material, int skin,
@@ -382,11 +411,25 @@ void WorldRenderer::draw_sky(const Frame& frame, FrameStats& stats) {
 }
 
 void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
+  // Near to far, batches by their nearest instance and instances within each: hidden pixels
+  // then fail the depth test before they are shaded.
+  std::vector<Batch*> order;
+  for (auto& [key, batch] : frame.batches) order.push_back(&batch);
+  auto nearest = [](const Batch* b) {
+    return *std::min_element(b->nearness.begin(), b->nearness.end());
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
   std::vector<Instance> all;
   std::vector<std::size_t> first;
-  for (const auto& [key, batch] : frame.batches) {
+  for (Batch* batch : order) {
+    std::vector<std::size_t> by_distance(batch->instances.size());
+    for (std::size_t i = 0; i < by_distance.size(); ++i) by_distance[i] = i;
+    std::stable_sort(by_distance.begin(), by_distance.end(), [&](std::size_t a, std::size_t b) {
+      return batch->nearness[a] < batch->nearness[b];
+    });
     first.push_back(all.size());
-    all.insert(all.end(), batch.instances.begin(), batch.instances.end());
+    for (std::size_t i : by_distance) all.push_back(batch->instances[i]);
   }
   stats.instances = int(all.size());
   if (all.empty()) return;
@@ -420,7 +463,8 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
               two_sided = program.uniform("u_two_sided");
 
   std::size_t b = 0;
-  for (const auto& [key, batch] : frame.batches) {
+  for (const Batch* drawn : order) {
+    const Batch& batch = *drawn;
     const Gpu::Mesh& mesh = gpu_->meshes.at(batch.mesh);
     const MaterialLook& look = *looks_[std::size_t(batch.material)];
     // Planes and quads are seen from both sides.

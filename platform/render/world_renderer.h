@@ -25,6 +25,7 @@
 namespace velmaro {
 class World;
 class Renderer;
+class Object;
 class Settings;
 }  // namespace velmaro
 
@@ -63,6 +64,9 @@ class WorldRenderer {
   void collect(const World& world, int width, int height, Frame& frame);
   void add_figure(const Renderer& renderer, const glm::mat4& fit, int material, int skin,
                   Frame& frame);
+  // The turn of a decorative part of an animated prop: the motion of the state its nearest
+  // animator (on the part or above it) is in.
+  glm::mat4 prop_motion(const Object& part, float now) const;
   void draw_sky(const Frame& frame, FrameStats& stats);
   void draw_surfaces(Frame& frame, FrameStats& stats);
   void draw_sprites(const Frame& frame, FrameStats& stats);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/camera.h"
+#include "platform/engine/log.h"
 #include "platform/packages/particle_system.h"
 #include "platform/packages/renderer.h"
 #include "tests/render/render_fixture.h"
@@ -35,6 +36,20 @@ TEST(WorldRender, TheTestSceneMatchesItsGoldenImage) {
   EXPECT_GT(scene.stats().particles, 0);
   // One call for the sky, one for the particles, one for each mesh and material in view.
   EXPECT_LE(scene.stats().draw_calls, 24);
+}
+
+// The game's own scenes as a player first sees them: the menu, the city from the start point
+// and the home.
+TEST(WorldRender, TheGamesScenesMatchTheirGoldenImages) {
+  for (const char* scene : {"ToMenu", "City", "ToHome1"}) {
+    SCOPED_TRACE(scene);
+    LogCapture quiet;  // a scene opened on its own misses the menu's long-lived objects
+    RenderedGame game(scene, 320, 180, std::filesystem::path(VELMARO_SOURCE_DIR) / "scenes");
+    game.game().run_frames(60);
+    std::string name = scene;
+    expect_golden(game.picture(), "scene_" + name);
+    EXPECT_GT(game.stats().objects_drawn, 5);
+  }
 }
 
 TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {
@@ -82,6 +97,22 @@ TEST(WorldRender, APlayingParticleSystemShowsSprites) {
   EXPECT_EQ(scene.stats().particles, 0);
   EXPECT_EQ(render::compare_images(playing, still, 0).differing_pixels, 0);
   EXPECT_GT(render::compare_images(still, stopped, 12).differing_pixels, 15);
+}
+
+TEST(WorldRender, AnOpeningBarrierLiftsItsArmAndLeavesItsPostAndTransformsAlone) {
+  RenderedGame scene("PropTest", kWidth, kHeight);
+  scene.game().run_frames(2);
+  const render::Image closed = scene.picture();
+  Object& arm = *scene.world().find_object("GateArm");
+  const quat rest = arm.local_rotation();
+  scene.game().run_frames(15);  // still closed
+  EXPECT_EQ(render::compare_images(closed, scene.picture(), 0).differing_pixels, 0);
+  scene.game().run_frames(150);  // opened and lifted
+  const render::Image open = scene.picture();
+  EXPECT_GT(render::compare_images(closed, open, 12).differing_pixels, 100);
+  EXPECT_EQ(arm.local_rotation(), rest);
+  // The post, left of the middle below the pivot, stands where it stood.
+  for (int y = 54; y < 64; ++y) EXPECT_EQ(closed.pixel(50, y), open.pixel(50, y)) << y;
 }
 
 }  // namespace
