@@ -46,7 +46,7 @@ float swing_amplitude(Gait gait) {
     case Gait::run:
       return 0.8f;
     case Gait::gallop:
-      return 0.7f;
+      return 0.55f;
     case Gait::idle:
     case Gait::sleep:
       break;
@@ -120,7 +120,7 @@ std::vector<FigurePart> horse_parts(const FigurePose& pose) {
   parts.push_back({MeshKind::capsule, glm::rotate(block({0, body_y, 0}, {1, 1, 1}),
                                                   glm::half_pi<float>(), vec3(1, 0, 0)) *
                                           glm::scale(mat4(1.0f), {0.75f, 0.8f, 0.38f})});
-  const float leg = asleep ? 0.2f : 0.42f;
+  const float leg = asleep ? 0.2f : 0.5f + bob;
   for (float front : {-1.0f, 1.0f})
     for (float side : {-1.0f, 1.0f}) {
       const vec3 hip(side * 0.26f, body_y - 0.08f, front * 0.28f);
@@ -131,10 +131,10 @@ std::vector<FigurePart> horse_parts(const FigurePose& pose) {
   const float nod = asleep ? -0.18f : 0.02f * std::sin(pose.cycle * 2.0f);
   const vec3 withers(0, body_y + 0.08f, 0.3f);
   const vec3 poll(0, body_y + 0.3f + nod, 0.42f);
-  parts.push_back({MeshKind::capsule, segment(withers, poll, {0.2f, 0.12f})});
-  parts.push_back({MeshKind::box, glm::rotate(block(poll + vec3(0, -0.02f, 0.06f), {1, 1, 1}),
-                                              -0.6f, vec3(1, 0, 0)) *
-                                      glm::scale(mat4(1.0f), {0.16f, 0.07f, 0.2f})});
+  parts.push_back({MeshKind::capsule, segment(withers, poll, {0.26f, 0.16f})});
+  parts.push_back({MeshKind::box, glm::rotate(block(poll + vec3(0, -0.03f, 0.08f), {1, 1, 1}),
+                                              0.7f, vec3(1, 0, 0)) *
+                                      glm::scale(mat4(1.0f), {0.2f, 0.09f, 0.26f})});
   const vec3 dock(0, body_y + 0.05f, -0.38f);
   parts.push_back(
       {MeshKind::capsule,
