@@ -132,8 +132,8 @@ std::vector<FigurePart> horse_parts(const FigurePose& pose) {
   const vec3 withers(0, body_y + 0.08f, 0.3f);
   const vec3 poll(0, body_y + 0.3f + nod, 0.42f);
   parts.push_back({MeshKind::capsule, segment(withers, poll, {0.26f, 0.16f})});
-  parts.push_back({MeshKind::box, glm::rotate(block(poll + vec3(0, -0.03f, 0.08f), {1, 1, 1}),
-                                              0.7f, vec3(1, 0, 0)) *
+  parts.push_back({MeshKind::box, glm::rotate(block(poll + vec3(0, -0.03f, 0.08f), {1, 1, 1}), 0.7f,
+                                              vec3(1, 0, 0)) *
                                       glm::scale(mat4(1.0f), {0.2f, 0.09f, 0.26f})});
   const vec3 dock(0, body_y + 0.05f, -0.38f);
   parts.push_back(

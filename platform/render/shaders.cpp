@@ -3,8 +3,10 @@
 namespace velmaro::render::shaders {
 
 // Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset.
-// Light is worked out per vertex and fog per pixel: faces are flat, so the sun's share is
-// the same at every vertex of a face, and what each pixel pays is one texture read.
+// Light and fog are worked out per vertex and interpolated: faces are flat, so the sun's
+// share is the same at every vertex of a face, and fog goes by depth along the view, which
+// interpolates exactly across any face however large. What a pixel pays is one texture read,
+// and none for an untextured material.
 const char* const kSurfaceVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -22,9 +24,13 @@ uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 uniform vec3 u_sky_ambient;
 uniform vec3 u_ground_ambient;
-out vec3 v_world;
+uniform vec3 u_camera;
+uniform vec3 u_view_forward;
+uniform float u_fog_start;  // view depths
+uniform float u_fog_end;
 out vec3 v_light;
 out vec2 v_uv;
+out float v_fog;
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -36,7 +42,7 @@ void main() {
   float facing = dot(n, -u_sun_direction);
   float sun = u_two_sided ? abs(facing) : max(facing, 0.0);
   v_light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
-  v_world = world.xyz;
+  v_fog = (dot(world.xyz - u_camera, u_view_forward) - u_fog_start) / (u_fog_end - u_fog_start);
   v_uv = a_uv * u_texture_scale + u_texture_offset + a_offset;
   gl_Position = u_view_projection * world;
 }
@@ -45,26 +51,21 @@ void main() {
 const char* const kSurfaceFragment = R"(#version 300 es
 precision mediump float;
 precision mediump sampler2DArray;
-in highp vec3 v_world;
 in vec3 v_light;
 in highp vec2 v_uv;
+in float v_fog;
 uniform sampler2DArray u_textures;
-uniform float u_layer;
+uniform float u_layer;  // 0: untextured
 uniform vec3 u_color;
 uniform vec3 u_emissive;
-uniform highp vec3 u_camera;
 uniform vec3 u_fog_color;
-uniform highp float u_fog_start2;  // squared distances
-uniform highp float u_fog_end2;
 out vec4 o_color;
 void main() {
+  vec3 base = u_color;
   // Texels hold half the factor on the base colour, so that marks can be brighter.
-  vec3 base = min(u_color * texture(u_textures, vec3(v_uv, u_layer)).rgb * 2.0, vec3(1.0));
+  base = min(base * texture(u_textures, vec3(v_uv, u_layer)).rgb * 2.0, vec3(1.0));
   vec3 lit = base * (v_light + u_emissive) + u_emissive * 0.2;
-  // By squared distance: no root per pixel, and still all fog at the far clip.
-  highp vec3 eye = v_world - u_camera;
-  highp float fog = clamp((dot(eye, eye) - u_fog_start2) / (u_fog_end2 - u_fog_start2), 0.0, 1.0);
-  o_color = vec4(mix(lit, u_fog_color, fog), 1.0);
+  o_color = vec4(mix(lit, u_fog_color, clamp(v_fog, 0.0, 1.0)), 1.0);
 }
 )";
 

@@ -203,7 +203,7 @@ struct WorldRenderer::Gpu {
 struct WorldRenderer::Frame {
   bool has_camera = false;
   mat4 view_projection{1.0f};
-  vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0};
+  vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
   float far_clip = 1000.0f;
   float time = 0.0f;
   std::map<int, Batch> batches;  // by mesh and material, in a fixed order
@@ -263,6 +263,7 @@ void WorldRenderer::collect(const World& world, int width, int height, Frame& fr
   frame.up = eye.up();
   frame.far_clip = camera->far_clip;
   const vec3 forward = eye.forward();
+  frame.forward = forward;
   // Objects turn left-handed (+X to the right of +Z); the view looks down -Z with +X on the
   // right, a mirror, so front faces wind clockwise on screen.
   mat4 view(1.0f);
@@ -454,9 +455,9 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
   glUniform3fv(program.uniform("u_ground_ambient"), 1, glm::value_ptr(settings_.ground_ambient));
   glUniform3fv(program.uniform("u_fog_color"), 1, glm::value_ptr(settings_.sky_horizon));
   const float fog_start = frame.far_clip * settings_.fog_start;
-  glUniform1f(program.uniform("u_fog_start2"), fog_start * fog_start);
-  glUniform1f(program.uniform("u_fog_end2"),
-              std::max(frame.far_clip * frame.far_clip, fog_start * fog_start + 1e-3f));
+  glUniform1f(program.uniform("u_fog_start"), fog_start);
+  glUniform1f(program.uniform("u_fog_end"), std::max(frame.far_clip, fog_start + 1e-3f));
+  glUniform3fv(program.uniform("u_view_forward"), 1, glm::value_ptr(frame.forward));
   const GLint color = program.uniform("u_color"), emissive = program.uniform("u_emissive"),
               layer = program.uniform("u_layer"), scale = program.uniform("u_texture_scale"),
               offset = program.uniform("u_texture_offset"),

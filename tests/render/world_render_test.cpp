@@ -16,17 +16,6 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
 
-// Pixels strongly red: the far block's colour, which nothing else in the scene has.
-int red_pixels(const render::Image& image) {
-  int count = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const auto p = image.pixel(x, y);
-      if (p[0] > 100 && p[0] > 2 * p[1] && p[0] > 2 * p[2]) ++count;
-    }
-  return count;
-}
-
 TEST(WorldRender, TheTestSceneMatchesItsGoldenImage) {
   RenderedGame scene("RenderTest", kWidth, kHeight);
   scene.game().run_frames(30);
@@ -55,14 +44,23 @@ TEST(WorldRender, TheGamesScenesMatchTheirGoldenImages) {
 TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {
   RenderedGame scene("RenderTest", kWidth, kHeight);
   scene.game().run_frames(2);
-  const render::Image far = scene.picture();
-  const int culled_far = scene.stats().objects_culled;
-  EXPECT_GT(red_pixels(far), 20);
-
+  Renderer& far_block = scene.world().find_object("FarBlock")->get<Renderer>();
+  // What the block adds to the picture: the pixels that change when it is hidden.
+  auto block_footprint = [&] {
+    far_block.set_enabled(true);
+    const render::Image with = scene.picture();
+    const int culled = scene.stats().objects_culled;
+    far_block.set_enabled(false);
+    const render::Image without = scene.picture();
+    far_block.set_enabled(true);
+    return std::pair(render::compare_images(with, without, 0).differing_pixels, culled);
+  };
+  const auto [seen, culled_far] = block_footprint();
+  EXPECT_GT(seen, 20);
   scene.world().main_camera()->far_clip = 60.0f;
-  const render::Image near = scene.picture();
-  EXPECT_EQ(red_pixels(near), 0);
-  EXPECT_GT(scene.stats().objects_culled, culled_far);
+  const auto [left, culled_near] = block_footprint();
+  EXPECT_EQ(left, 0);
+  EXPECT_GT(culled_near, culled_far);
 }
 
 TEST(WorldRender, AScrollingTextureMovesAndAPausedGameHoldsItStill) {
