@@ -2,7 +2,8 @@
 
 #include <cctype>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -19,7 +20,9 @@ using nlohmann::json;
 // Builds "file: object "id", component T, field "f": what" from what is known so far.
 class Where {
  public:
-  explicit Where(std::string file) : file_(std::move(file)) {}
+  // Kept by reference: a scene's places are made for every object read, and `file` outlives
+  // them all.
+  explicit Where(const std::string& file) : file_(&file) {}
   Where object(const std::string& id) const { return with("object " + quoted_excerpt(id)); }
   Where component(const TypeInfo& type) const { return with("component " + type.name); }
   Where unknown_component(const std::string& type) const {
@@ -28,32 +31,37 @@ class Where {
   Where field(const std::string& name) const { return with("field " + quoted_excerpt(name)); }
   Where with_part(std::string part) const { return with(std::move(part)); }
   [[noreturn]] void fail(const std::string& what) const {
-    std::string message = file_;
+    std::string message = *file_;
     for (std::size_t i = 0; i < parts_.size(); ++i) message += (i == 0 ? ": " : ", ") + parts_[i];
     throw SceneError(message + ": " + what);
   }
 
  private:
   Where with(std::string part) const {
-    Where next = *this;
+    Where next(*file_);
+    next.parts_.reserve(parts_.size() + 1);
+    next.parts_.insert(next.parts_.end(), parts_.begin(), parts_.end());
     next.parts_.push_back(std::move(part));
     return next;
   }
-  std::string file_;
+  const std::string* file_;
   std::vector<std::string> parts_;
 };
 
-void only_keys(const json& value, std::initializer_list<const char*> keys, const Where& where) {
-  for (const auto& [key, unused] : value.items()) {
+// `value` is an object.
+void only_keys(const json& value, std::initializer_list<std::string_view> keys,
+               const Where& where) {
+  for (const auto& [key, unused] : value.get_ref<const json::object_t&>()) {
     bool known = false;
-    for (const char* k : keys) known = known || key == k;
+    for (std::string_view k : keys) known = known || key == k;
     if (!known) where.fail("unknown key " + quoted_excerpt(key));
   }
 }
 
 vec3 read_vec3(const json& parent, const char* key, vec3 fallback, const Where& where) {
-  if (!parent.contains(key)) return fallback;
-  const json& v = parent[key];
+  const auto found = parent.find(std::string_view(key));
+  if (found == parent.end()) return fallback;
+  const json& v = *found;
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     where.field(key).fail("expected an array of 3 numbers");
   vec3 out;
@@ -67,8 +75,9 @@ vec3 read_vec3(const json& parent, const char* key, vec3 fallback, const Where& 
 
 template <class T>
 T read_value(const json& parent, const char* key, T fallback, const Where& where) {
-  if (!parent.contains(key)) return fallback;
-  const json& v = parent[key];
+  const auto found = parent.find(std::string_view(key));
+  if (found == parent.end()) return fallback;
+  const json& v = *found;
   if constexpr (std::is_same_v<T, bool>) {
     if (!v.is_boolean()) where.field(key).fail("expected true or false");
     return v.get<bool>();
@@ -147,7 +156,8 @@ BodyData read_body(const json& value, const Where& where) {
 
 class DataRefs final : public SceneRefs {
  public:
-  explicit DataRefs(const std::map<std::string, const ObjectData*>& by_id) : by_id_(by_id) {}
+  explicit DataRefs(const std::unordered_map<std::string, const ObjectData*>& by_id)
+      : by_id_(by_id) {}
   bool has_object(const std::string& id) const override { return by_id_.count(id) != 0; }
   bool object_has(const std::string& id,
                   const std::function<bool(const Component&)>& matches) const override {
@@ -160,10 +170,11 @@ class DataRefs final : public SceneRefs {
   Object* object(const std::string&) const override { return nullptr; }
 
  private:
-  const std::map<std::string, const ObjectData*>& by_id_;
+  const std::unordered_map<std::string, const ObjectData*>& by_id_;
 };
 
-ObjectData read_object(const json& value, const TypeRegistry& types, const Where& where) {
+// Takes the components' fields out of `value`.
+ObjectData read_object(json& value, const TypeRegistry& types, const Where& where) {
   only_keys(value,
             {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale",
              "colliders", "body", "components"},
@@ -195,10 +206,10 @@ ObjectData read_object(const json& value, const TypeRegistry& types, const Where
   if (value.contains("body")) object.shape->body = read_body(value["body"], where.field("body"));
 
   if (value.contains("components")) {
-    const json& components = value["components"];
+    json& components = value["components"];
     if (!components.is_array()) where.field("components").fail("expected a list");
     for (std::size_t i = 0; i < components.size(); ++i) {
-      const json& c = components[i];
+      json& c = components[i];
       const Where at = where.with_part("component #" + std::to_string(i));
       if (!c.is_object()) at.fail("expected an object");
       if (!c.contains("type") || !c["type"].is_string()) at.fail("needs a \"type\" string");
@@ -209,7 +220,8 @@ ObjectData read_object(const json& value, const TypeRegistry& types, const Where
       const Where component_at = where.component(*data.type);
       only_keys(c, {"type", "enabled", "fields"}, component_at);
       data.enabled = read_value(c, "enabled", true, component_at);
-      data.fields = c.value("fields", json::object());
+      const auto fields = c.find("fields");
+      data.fields = fields == c.end() ? json::object() : std::move(*fields);
       if (!data.fields.is_object()) component_at.field("fields").fail("expected an object");
       object.components.push_back(std::move(data));
     }
@@ -315,10 +327,12 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
     where.fail("expected an object with an \"objects\" list");
   only_keys(root, {"objects"}, where);
 
+  json& objects = root["objects"];
   SceneData scene{name, file, {}};
-  std::set<std::string> ids;
-  for (std::size_t i = 0; i < root["objects"].size(); ++i) {
-    const json& value = root["objects"][i];
+  scene.objects.reserve(objects.size());
+  std::unordered_set<std::string> ids;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    json& value = objects[i];
     const Where at = where.with_part("object #" + std::to_string(i));
     if (!value.is_object()) at.fail("expected an object");
     if (!value.contains("id") || !value["id"].is_string() || value["id"].get<std::string>().empty())
@@ -328,7 +342,7 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
     scene.objects.push_back(read_object(value, types, where.object(id)));
   }
 
-  std::map<std::string, const ObjectData*> by_id;
+  std::unordered_map<std::string, const ObjectData*> by_id;
   for (const auto& object : scene.objects) by_id[object.id] = &object;
   for (const auto& object : scene.objects)
     if (object.parent && !by_id.count(*object.parent))
@@ -339,10 +353,12 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
   for (const auto& object : scene.objects)
     for (const auto& component : object.components)
       for (const auto& [key, value] : component.fields.items()) {
-        const Where at = where.object(object.id).component(*component.type).field(key);
+        const auto at = [&] {
+          return where.object(object.id).component(*component.type).field(key);
+        };
         const FieldInfo* field = component.type->find_field(key);
-        if (!field) at.fail("unknown field");
-        if (auto error = field->check(value, refs); !error.empty()) at.fail(error);
+        if (!field) at().fail("unknown field");
+        if (auto error = field->check(value, refs); !error.empty()) at().fail(error);
       }
 
   scene.objects = order_by_parent(std::move(scene.objects), where);

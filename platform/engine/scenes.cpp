@@ -1,7 +1,7 @@
 #include "platform/engine/scenes.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -16,7 +16,7 @@ class BuiltRefs final : public SceneRefs {
     return true;  // checked when the file was read
   }
   Object* object(const std::string& id) const override { return objects.at(id); }
-  std::map<std::string, Object*> objects;
+  std::unordered_map<std::string, Object*> objects;
 };
 
 }  // namespace
