@@ -29,6 +29,16 @@ void PauseScript::on_frame() {
     Pause();
 }
 
+void PauseScript::on_application_pause(bool paused) {
+  if (paused && !pauseEnabled) {
+    Pause();
+    paused_by_background_ = true;
+  } else if (!paused && paused_by_background_) {
+    paused_by_background_ = false;
+    if (pauseEnabled) Continue();
+  }
+}
+
 void PauseScript::Pause() {
   world().time().set_scale(0.0f);
   services().audio().set_master_volume(0.0f);
@@ -42,6 +52,7 @@ void PauseScript::Pause() {
 }
 
 void PauseScript::Continue() {
+  paused_by_background_ = false;
   world().time().set_scale(1.0f);
   services().audio().set_master_volume(1.0f);
   canvas_main->set_active(true);

@@ -30,6 +30,8 @@ class PauseScript : public Component {
 
   void on_start() override;
   void on_frame() override;
+  // Going to the background pauses; coming back continues when the background paused it.
+  void on_application_pause(bool paused) override;
   nlohmann::json dump_state() const override { return {{"pauseEnabled", pauseEnabled}}; }
   static void describe(TypeBuilder<PauseScript>& type);
 
@@ -38,6 +40,7 @@ class PauseScript : public Component {
   void LeaveFor(const char* scene);
 
   bool pauseEnabled = false;
+  bool paused_by_background_ = false;
 };
 
 }  // namespace velmaro

@@ -42,6 +42,9 @@ class Component {
   virtual void on_collision_begin(const Collision&) {}
   virtual void on_state_enter(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
   virtual void on_state_leave(Animator&, const AnimatorStateInfo&, int /*layer*/) {}
+  // The application goes to the background (true) or comes back (false), as a phone app
+  // does when the player switches away.
+  virtual void on_application_pause(bool /*paused*/) {}
   // The object was destroyed (handles to it already read as gone, its deferred calls will
   // not run): settle what must outlive it. Not called when the world itself ends.
   virtual void on_destroy() {}

@@ -265,6 +265,15 @@ void World::run_frame_hooks() {
   }
 }
 
+void World::application_paused(bool paused) {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& component = *components_[i];
+    if (component.started_ && component.alive() && component.active_and_enabled())
+      run_hook(component, "application pause", [&] { component.on_application_pause(paused); });
+  }
+}
+
 void World::run_gui_pass() {
   Gui* gui = services_.gui_service;
   if (!gui) return;

@@ -79,6 +79,9 @@ class World {
 
   // --- The frame ---
   void run_frame(float real_seconds);
+  // Tells every started, enabled component that the application went to the background or
+  // came back.
+  void application_paused(bool paused);
   void on_frame_start(std::function<void()> listener) {
     frame_start_.push_back(std::move(listener));
   }

@@ -12,6 +12,7 @@
 
 #include "app/window_game.h"
 #include "platform/render/image.h"
+#include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
 
 namespace velmaro::testing {
@@ -176,6 +177,30 @@ TEST(Window, APickedUpBundleIsHeard) {
     if (std::abs(sample) > 2000) ++loud;
   }
   EXPECT_GT(loud, 1000);
+}
+
+TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {
+  Window window("background");
+  window.run(
+      "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+      "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+      "move Player 956 20.5 830\nseconds 0.5");
+  const auto push = [&](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+    window.run("frames 1");
+  };
+  push(SDL_APP_WILLENTERBACKGROUND);
+  json dump = window.dump();
+  EXPECT_EQ(dump["time_scale"], 0.0);
+  EXPECT_EQ(object_named(dump, "PauseCanvas")["active"], true);
+  EXPECT_EQ(SqlitePreferences::open(window.game.options().data_dir)->get_int("Int"), 1000);
+
+  push(SDL_APP_DIDENTERFOREGROUND);
+  dump = window.dump();
+  EXPECT_EQ(dump["time_scale"], 1.0);
+  EXPECT_EQ(object_named(dump, "PauseCanvas")["active"], false);
 }
 
 TEST(Window, TheSameScriptGivesTheSameStateAsHeadless) {

@@ -15,6 +15,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
+#include "platform/services/preferences.h"
 #include "platform/services/services.h"
 
 namespace velmaro {
@@ -139,6 +140,14 @@ void WindowBackend::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_screen_size();
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) to_background(true);
+      if (event.window.event == SDL_WINDOWEVENT_RESTORED) to_background(false);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      to_background(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      to_background(false);
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat) break;
@@ -214,6 +223,15 @@ void WindowBackend::handle(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void WindowBackend::to_background(bool background) {
+  if (background == in_background_) return;
+  in_background_ = background;
+  world_->application_paused(background);
+  // A phone may end an app in the background without another word: what was earned is
+  // written now.
+  if (background) world_->services().prefs().save();
 }
 
 void WindowBackend::key_down(const std::string& key) {

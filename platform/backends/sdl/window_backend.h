@@ -54,6 +54,7 @@ class WindowBackend final : public Backend {
   void pointer_press(float x, float y);
   void controller_axis(int axis, int value);
   void update_screen_size();
+  void to_background(bool background);
 
   WindowBackendOptions options_;
   HeadlessBackend core_;
@@ -68,6 +69,7 @@ class WindowBackend final : public Backend {
   std::string notice_;
   double notice_until_ = 0.0;
   bool imgui_started_ = false;
+  bool in_background_ = false;
 };
 
 }  // namespace velmaro
