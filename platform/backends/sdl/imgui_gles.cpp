@@ -151,8 +151,11 @@ int ImGuiGles::draw(const ImDrawData& data, int framebuffer_width, int framebuff
       ++calls;
     }
   }
+  // Back to GL's defaults, which the 3D view starts from.
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
   glBindVertexArray(0);
+  glUseProgram(0);
   return calls;
 }
 

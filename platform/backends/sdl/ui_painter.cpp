@@ -19,7 +19,7 @@ constexpr ImU32 kButtonPressed = IM_COL32(24, 64, 118, 255);
 constexpr ImU32 kButtonDisabled = IM_COL32(70, 76, 88, 200);
 constexpr ImU32 kOutline = IM_COL32(255, 255, 255, 90);
 constexpr ImU32 kText = IM_COL32(250, 250, 250, 255);
-constexpr ImU32 kAdBackground = IM_COL32(24, 24, 28, 245);
+constexpr ImU32 kAdBackground = IM_COL32(24, 24, 28, 255);
 constexpr ImU32 kAdMark = IM_COL32(255, 196, 0, 255);
 
 struct Painter {

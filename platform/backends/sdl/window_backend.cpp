@@ -15,6 +15,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
+#include "platform/render/world_renderer.h"
 #include "platform/services/preferences.h"
 #include "platform/services/services.h"
 
@@ -99,9 +100,15 @@ void WindowBackend::start(const BackendSetup& setup, Services& services) {
 void WindowBackend::attach(World& world) {
   world_ = &world;
   core_.attach(world);
+  try {
+    renderer_ = render::WorldRenderer::from_settings(world.services().settings());
+  } catch (const std::exception& error) {
+    throw WindowError(error.what());
+  }
 }
 
 void WindowBackend::stop() {
+  renderer_.reset();
   imgui_.reset();
   if (imgui_started_) ImGui::DestroyContext();
   imgui_started_ = false;
@@ -270,9 +277,7 @@ void WindowBackend::update_screen_size() {
 void WindowBackend::draw(World& world) {
   const int width = window_->drawable_width();
   const int height = window_->drawable_height();
-  glViewport(0, 0, width, height);
-  glClearColor(0.53f, 0.70f, 0.86f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  last_frame_ = renderer_->draw(world, width, height);
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));

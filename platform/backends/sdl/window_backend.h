@@ -14,6 +14,7 @@
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/ui_painter.h"
+#include "platform/render/world_renderer.h"
 
 namespace velmaro {
 
@@ -46,6 +47,8 @@ class WindowBackend final : public Backend {
   // Draws the current state into the back buffer without showing it.
   void draw(World& world);
   void save_screenshot(World& world, const std::string& file);
+  // What the 3D view of the last drawn frame cost.
+  const render::FrameStats& last_frame() const { return last_frame_; }
 
  private:
   void pump_events();
@@ -62,6 +65,8 @@ class WindowBackend final : public Backend {
   std::unique_ptr<WindowAudio> audio_;
   std::unique_ptr<WindowOs> os_;
   std::unique_ptr<ImGuiGles> imgui_;
+  std::unique_ptr<render::WorldRenderer> renderer_;
+  render::FrameStats last_frame_;
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;
