@@ -51,7 +51,8 @@ std::optional<AdOverlay> ad_overlay(const AdScreen& screen, const AdOverlayConfi
                        size};
 
   AdOverlay overlay;
-  overlay.title = "Test ad: " + std::string(kind_name(ad->kind)) + " " + ad->unit;
+  static constexpr const char* kTitles[] = {"Interstitial", "Rewarded video", "Video"};
+  overlay.title = std::string(kTitles[static_cast<int>(ad->kind)]) + " - " + ad->unit;
   const double wait =
       is_video(ad->kind) ? config.video_seconds : config.interstitial_close_after_seconds;
   const double left = wait - shown_for;
