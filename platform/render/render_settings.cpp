@@ -8,9 +8,10 @@ namespace {
 struct Reader {
   const nlohmann::json& root;
   const std::string& file;
+  std::string prefix;  // where root lies in the file, "" for the top
 
   [[noreturn]] void fail(const char* key, const std::string& what) const {
-    throw std::runtime_error(file + ": " + key + ": " + what);
+    throw std::runtime_error(file + ": " + prefix + key + ": " + what);
   }
   const nlohmann::json& at(const char* key) const {
     if (!root.is_object() || !root.contains(key)) fail(key, "missing");
@@ -39,7 +40,7 @@ struct Reader {
 }  // namespace
 
 RenderSettings read_render_settings(const nlohmann::json& root, const std::string& file) {
-  const Reader read{root, file};
+  const Reader read{root, file, ""};
   RenderSettings settings;
   settings.sun_direction = read.vector("sun_direction", -1, 1);
   if (glm::length(settings.sun_direction) < 1e-3f) read.fail("sun_direction", "must not be zero");
@@ -60,11 +61,11 @@ RenderSettings read_render_settings(const nlohmann::json& root, const std::strin
   if (!motions.is_object()) read.fail("state_motions", "expected an object of state names");
   for (const auto& [state, entry] : motions.items()) {
     const std::string key = "state_motions/" + state;
-    const Reader motion{entry, file};
+    const Reader motion{entry, file, key + "/"};
     if (!entry.is_object()) read.fail(key.c_str(), "expected an object");
     StateMotion made;
     made.axis = motion.vector("axis", -1, 1);
-    if (glm::length(made.axis) < 1e-3f) read.fail((key + "/axis").c_str(), "must not be zero");
+    if (glm::length(made.axis) < 1e-3f) motion.fail("axis", "must not be zero");
     made.axis = glm::normalize(made.axis);
     if (entry.contains("degrees_per_second")) {
       made.degrees_per_second = motion.number("degrees_per_second", -3600, 3600);
