@@ -56,7 +56,11 @@ void add_sprites(const ParticleSystem& system, double now, int max_particles,
   axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : vec3(0, 1, 0);
   const float spread = glm::radians(std::clamp(system.spread, 0.0f, 180.0f));
   const std::uint64_t seed = object.id() * 0x9E3779B97F4A7C15ULL;
-  for (double k = first; k <= last; k += 1.0) {
+  // Counted in whole particles: far from zero, adding one to a double can change nothing.
+  const auto count =
+      static_cast<int>(std::min(std::max(0.0, last - first + 1), double(max_particles)));
+  for (int i = 0; i < count; ++i) {
+    const double k = first + i;
     const float t = static_cast<float>(age - k / rate);
     if (t < 0 || t >= lifetime) continue;
     const auto index = static_cast<std::uint64_t>(k);

@@ -97,6 +97,18 @@ TEST(WorldRender, APlayingParticleSystemShowsSprites) {
   EXPECT_GT(render::compare_images(still, stopped, 12).differing_pixels, 15);
 }
 
+TEST(WorldRender, AFloodOfParticlesIsHeldToTheBudget) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  auto& fountain = scene.world().find_object("Fountain")->get<ParticleSystem>();
+  fountain.rate = 1e17f;  // past where a double counts in ones
+  fountain.lifetime = 1e6f;
+  scene.game().run_frames(30);
+  scene.picture();
+  const int budget = render::read_render_settings(scene.game().services().settings().file("render"))
+                         .max_particles_per_system;
+  EXPECT_EQ(scene.stats().particles, budget);
+}
+
 TEST(WorldRender, AnOpeningBarrierLiftsItsArmAndLeavesItsPostAndTransformsAlone) {
   RenderedGame scene("PropTest", kWidth, kHeight);
   scene.game().run_frames(2);
