@@ -31,8 +31,11 @@ void ColCalculate::on_start() {
 
 void ColCalculate::on_collision_begin(const Collision& collision) {
   if (!get<Vehicle>().player_driven()) return;
+  // The rigid body's speed from just before the impact: by the time the collision is heard, a
+  // head-on crash has already stopped the body. Without a rigid body the reference throws.
   // Written so that a speed that is not a number stops here too.
-  if (!(glm::length(rig->velocity()) >= kMinSparkSpeed)) return;
+  rig.get();
+  if (!(glm::length(collision.velocity_before) >= kMinSparkSpeed)) return;
   if (!is_spark_layer(collision.layer)) return;
   if (collision.contacts.empty()) return;
   const vec3 contact = collision.contacts.front();

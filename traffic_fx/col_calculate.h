@@ -1,7 +1,7 @@
 // Sparks on the player's vehicle: each collision that begins while the player drives, at
-// 3 world units a second or faster, against an object on layer 0, 10 or 13, clones `spark`
-// at the first contact point. Every frame while the player drives, all sparks but the newest
-// are destroyed.
+// 3 world units a second or faster (its speed just before the impact), against an object on
+// layer 0, 10 or 13, clones `spark` at the first contact point. Every frame while the player
+// drives, all sparks but the newest are destroyed.
 #pragma once
 
 #include <vector>

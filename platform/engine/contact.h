@@ -20,6 +20,7 @@ struct Collision {
   int layer = 0;                 // the other object's layer
   std::vector<vec3> contacts;    // world positions, the first point first
   vec3 relative_velocity{0.0f};  // the other body's velocity minus this one's
+  vec3 velocity_before{0.0f};    // this body's own velocity just before the impact
 };
 
 }  // namespace velmaro

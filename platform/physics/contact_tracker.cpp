@@ -31,13 +31,15 @@ void add_collision_events(const PairObservation& pair, std::vector<CollisionEven
                         pair.a.layer,
                         pair.b.layer,
                         {},
-                        pair.b.body_velocity - pair.a.body_velocity};
+                        pair.b.body_velocity - pair.a.body_velocity,
+                        pair.a.body_velocity};
   CollisionEvent from_b{pair.b.user_id,
                         pair.a.user_id,
                         pair.b.layer,
                         pair.a.layer,
                         {},
-                        pair.a.body_velocity - pair.b.body_velocity};
+                        pair.a.body_velocity - pair.b.body_velocity,
+                        pair.b.body_velocity};
   for (const RawContact& contact : touching) {
     from_a.contacts.push_back({contact.on_b, contact.normal_on_b, contact.distance});
     from_b.contacts.push_back({contact.on_a, -contact.normal_on_b, contact.distance});

@@ -228,7 +228,8 @@ void PhysicsSystem::deliver_events() {
     Object* self = find(event.self);
     Object* other = find(event.other);
     if (!self || !other || !self->active()) continue;
-    Collision collision{*other, event.other_layer, {}, event.relative_velocity};
+    Collision collision{
+        *other, event.other_layer, {}, event.relative_velocity, event.self_velocity};
     for (const ContactPoint& contact : event.contacts) collision.contacts.push_back(contact.point);
     world_.deliver_collision(*self, collision);
   }

@@ -122,6 +122,9 @@ struct CollisionEvent {
   // were at the start of the step that found the contact (the speed of the impact), in world
   // units per second. Static bodies count as still; spin is not included.
   glm::vec3 relative_velocity{0.0f};
+  // Self's body's own linear velocity at the start of that step: its speed just before the
+  // impact, which the impact itself may already have taken away by the step's end.
+  glm::vec3 self_velocity{0.0f};
 };
 
 }  // namespace velmaro::physics

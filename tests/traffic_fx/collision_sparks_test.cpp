@@ -30,9 +30,10 @@ struct Sparks : ::testing::Test {
     t.frames();  // started
   }
 
+  // At `speed` just before the impact; the impact has stopped the car by the time it is heard.
   void hit(float speed, int layer, std::vector<vec3> contacts = {{1, 2, 3}}) {
-    car.set_velocity({0, 0, speed});
-    t.world.deliver_collision(car, Collision{wall, layer, std::move(contacts), {}});
+    car.set_velocity({0, 0, 0});
+    t.world.deliver_collision(car, Collision{wall, layer, std::move(contacts), {}, {0, 0, speed}});
   }
   int spark_clones() const { return t.count_named("Spark") - 1; }
 };
@@ -135,8 +136,7 @@ TEST_F(Sparks, MissingPartsEndTheHandlerAtTheirStep) {
   log.clear();
 
   for (Object* o : {&bodiless, &cart}) {
-    o->set_velocity({0, 0, 20});
-    t.world.deliver_collision(*o, Collision{wall, 0, {{1, 2, 3}}, {}});
+    t.world.deliver_collision(*o, Collision{wall, 0, {{1, 2, 3}}, {}, {0, 0, 20}});
   }
   EXPECT_EQ(spark_clones(), 0);
   EXPECT_EQ(log.messages("error").size(), 2u);

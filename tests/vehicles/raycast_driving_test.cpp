@@ -14,6 +14,8 @@
 #include "platform/packages/vehicle.h"
 #include "platform/physics/physics_system.h"
 #include "platform/services/input.h"
+#include "traffic_fx/col_calculate.h"
+#include "traffic_fx/traffic_fx_types.h"
 
 namespace velmaro::testing {
 namespace {
@@ -30,6 +32,7 @@ const TypeRegistry& types() {
     TypeRegistry r;
     register_engine_types(r);
     register_package_types(r);
+    register_traffic_fx_types(r);
     return r;
   }();
   return registry;
@@ -70,7 +73,9 @@ struct Track {
   Object* car = nullptr;
   Vehicle* vehicle = nullptr;
 
-  explicit Track(const Kind& kind, const std::string& extra = "") {
+  // `extra`: more objects, each starting with a comma; `car_extra`: more car components.
+  explicit Track(const Kind& kind, const std::string& extra = "",
+                 const std::string& car_extra = "") {
     const std::string text = R"({"objects": [
       {"id": "street", "name": "Street", "layer": 11, "position": [0, -0.5, 0],
        "colliders": [{"size": [600, 1, 600]}]},
@@ -82,7 +87,8 @@ struct Track {
                              vec_json(kind.size) + R"(}], "body": {"kind": "dynamic", "mass": )" +
                              std::to_string(kind.mass) + R"(},
        "components": [{"type": "Vehicle", "fields": {"kind": ")" +
-                             kind.name + R"(", "driver": "player"}}]})" + extra + "]}";
+                             kind.name + R"(", "driver": "player"}})" + car_extra + "]}" + extra +
+                             "]}";
     world.scenes().add_scene(parse_scene(text, "Track", "Track.json", types()));
     car = world.find_object("Car");
     vehicle = &car->get<Vehicle>();
@@ -190,6 +196,23 @@ TEST(RaycastDriving, GettingOutBrakesToAStopAndTheCarStaysPut) {
   EXPECT_LT(std::abs(track.vehicle->forward_speed()), 0.05f);
   EXPECT_LT(glm::length(track.car->position() - left_at),
             1.1f * track.tuning().braking_distance_from_50);
+}
+
+TEST(RaycastDriving, AHeadOnCrashAtSpeedSparksFromTheSpeedBeforeTheImpact) {
+  Track track(kKinds[0], R"(,
+      {"id": "wall", "name": "Wall", "layer": 10, "position": [0, 2, 40],
+       "colliders": [{"size": [20, 4, 1]}]},
+      {"id": "spark", "name": "Spark", "active": false})",
+              R"(, {"type": "ColCalculate", "fields": {"spark": "spark"}})");
+  track.vehicle->enter();
+  track.keys.held = {"w"};
+  track.until([&] { return track.car->position().z > 30; });
+  const float before = track.kmh();
+  EXPECT_GT(before, 40.0f);
+  track.until([&] { return track.car->get<ColCalculate>().dump_state()["sparks"] == 1; }, 3.0f);
+  EXPECT_EQ(track.car->get<ColCalculate>().dump_state()["sparks"], 1);
+  EXPECT_LT(track.kmh(), 0.5f * before);  // stopped by the wall: no scrape
+  EXPECT_LT(track.car->position().z, 40.0f);
 }
 
 TEST(RaycastDriving, AboveTopSpeedTheEngineGivesNothing) {
