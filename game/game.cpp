@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "economy/wallet_state.h"
+#include "game/controls_config.h"
 #include "game/culture_number_format.h"
 #include "game/game_types.h"
 #include "platform/backends/headless/world_dump.h"
@@ -44,7 +45,8 @@ Game::Game(GameOptions options, Backend& backend)
                     .memory_mb = config_.memory_mb,
                     .processors = config_.processors,
                     .memory_override = options_.memory_mb,
-                    .processors_override = options_.processors},
+                    .processors_override = options_.processors,
+                    .key_bindings = read_key_bindings(options_.root)},
                    services_);
   } catch (const ConfigError&) {
     throw;

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/input.h"
+
 namespace velmaro {
 
 class World;
@@ -30,6 +32,7 @@ struct BackendSetup {
   int processors = 0;
   std::optional<int> memory_override;  // ... and what the command line says instead
   std::optional<int> processors_override;
+  KeyBindings key_bindings;  // config/controls.json: the keys of the game's actions
 };
 
 class Backend {

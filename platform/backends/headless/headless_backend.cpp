@@ -22,6 +22,7 @@ void HeadlessBackend::start(const BackendSetup& setup, Services& services) {
       headless::load_ads_config(setup.root / "config/ads.json"));
   ad_overlay_ = headless::load_ad_overlay_config(setup.root / "config/ad_overlay.json");
 
+  input_.set_bindings(setup.key_bindings);
   services.input_service = &input_;
   services.audio_service = &audio_;
   services.screen_service = &screen_;

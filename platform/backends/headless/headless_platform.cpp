@@ -18,6 +18,18 @@ void HeadlessInput::begin_frame() {
     if (held_before.count(key) == 0) pressed_.insert(key);
 }
 
+bool HeadlessInput::action_held(std::string_view action) const {
+  for (const auto& key : bindings_.keys(action))
+    if (key_held(key)) return true;
+  return false;
+}
+
+bool HeadlessInput::action_pressed(std::string_view action) const {
+  for (const auto& key : bindings_.keys(action))
+    if (key_pressed(key)) return true;
+  return false;
+}
+
 nlohmann::json HeadlessAudio::to_json() const {
   auto plays = nlohmann::json::array();
   for (const auto& p : plays_) plays.push_back({{"source", p.source}, {"clip", p.clip}});

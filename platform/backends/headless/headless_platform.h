@@ -21,6 +21,10 @@ namespace velmaro {
 
 class HeadlessInput final : public Input {
  public:
+  // Which keys stand for the game's actions and the move axis.
+  void set_bindings(KeyBindings bindings) { bindings_ = std::move(bindings); }
+  // Degrees the view turns in each frame from the next one on, until set again.
+  void set_look(glm::vec2 degrees_per_frame) { look_ = degrees_per_frame; }
   // The key goes down at the start of the next frame and is up again the frame after.
   void press_next_frame(const std::string& key) { taps_queued_.insert(key); }
   // The key goes down at the start of the next frame and stays down until released; a
@@ -36,7 +40,14 @@ class HeadlessInput final : public Input {
     return held_.count(name) != 0 || tapped_.count(name) != 0;
   }
 
+  bool action_held(std::string_view action) const override;
+  bool action_pressed(std::string_view action) const override;
+  glm::vec2 move_axis() const override { return move_axis_from_keys(*this, bindings_); }
+  glm::vec2 look_axis() const override { return look_; }
+
  private:
+  KeyBindings bindings_;
+  glm::vec2 look_{0.0f, 0.0f};
   std::set<std::string> taps_queued_;
   std::map<std::string, bool> holds_queued_;
   std::set<std::string> tapped_;   // down for this frame only
