@@ -203,6 +203,41 @@ TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {
   EXPECT_EQ(object_named(dump, "PauseCanvas")["active"], false);
 }
 
+TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
+  Window window("touch");
+  window.run("frames 1");
+  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y, float dx, float dy) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    event.tfinger.dx = dx;
+    event.tfinger.dy = dy;
+    SDL_PushEvent(&event);
+  };
+  HeadlessInput& input = window.game.core().input();
+  finger(SDL_FINGERDOWN, 1, 0.12f, 0.78f, 0, 0);
+  finger(SDL_FINGERMOTION, 1, 0.12f, 0.62f, 0, -0.16f);
+  finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f, 0, 0);
+  finger(SDL_FINGERMOTION, 2, 0.85f, 0.5f, 0.05f, 0);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("w"));
+  EXPECT_FALSE(input.key_held("a"));
+  EXPECT_GT(input.look_axis().x, 0.0f);
+
+  finger(SDL_FINGERUP, 1, 0.12f, 0.62f, 0, 0);
+  finger(SDL_FINGERUP, 2, 0.85f, 0.5f, 0, 0);
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+  stick.caxis.value = -32000;
+  SDL_PushEvent(&stick);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("w"));
+  EXPECT_LT(input.look_axis().x, 0.0f);
+}
+
 TEST(Window, TheSameScriptGivesTheSameStateAsHeadless) {
   const std::string script =
       "screen 1280 720\nseconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"

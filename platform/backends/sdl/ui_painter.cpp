@@ -123,6 +123,12 @@ void paint_ui(ImDrawList& list, ImFont& font, const PaintInput& input) {
   paint_elements(paint, input);
   paint_gui_pass(paint, input);
   paint_banners(paint, input, input.banner_scale * scale);
+  if (input.stick && !input.overlay) {
+    const TouchStick& stick = *input.stick;
+    list.AddCircleFilled({stick.centre.x, stick.centre.y}, stick.radius, kPanel, 48);
+    list.AddCircle({stick.centre.x, stick.centre.y}, stick.radius, kOutline, 48, 2.0f);
+    list.AddCircleFilled({stick.knob.x, stick.knob.y}, stick.radius * 0.42f, kButton, 32);
+  }
   if (input.overlay) paint_overlay(paint, input);
   if (!input.notice.empty()) {
     const float w = static_cast<float>(input.width);

@@ -10,6 +10,7 @@
 
 #include "platform/backends/headless/ad_overlay.h"
 #include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/sdl/window_controls.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -34,6 +35,7 @@ struct PaintInput {
   PointerState pointer;
   float banner_scale;  // screen pixels per banner unit at 1080 rows
   std::string notice;  // empty: none
+  std::optional<TouchStick> stick;
 };
 
 // Paints the layer into the draw list with the font (sizes are in screen pixels).

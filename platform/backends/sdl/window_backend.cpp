@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/imgui_gles.h"
 #include "platform/backends/sdl/key_names.h"
 #include "platform/backends/sdl/window_audio.h"
+#include "platform/backends/sdl/window_controls.h"
 #include "platform/backends/sdl/window_os.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -73,6 +74,8 @@ void WindowBackend::start(const BackendSetup& setup, Services& services) {
   window_ = std::make_unique<SdlWindow>(options_.window);
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   audio_ = std::make_unique<WindowAudio>(core_.audio());
+  controls_ = std::make_unique<WindowControls>(
+      core_.input(), read_look_settings(setup.root / "config/window.json"));
   os_ = std::make_unique<WindowOs>(
       core_.os(),
       [this](std::string text) {
@@ -113,6 +116,7 @@ void WindowBackend::stop() {
   if (imgui_started_) ImGui::DestroyContext();
   imgui_started_ = false;
   os_.reset();
+  controls_.reset();
   audio_.reset();
   window_.reset();
 }
@@ -120,6 +124,7 @@ void WindowBackend::stop() {
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
   pump_events();
+  controls_->begin_frame(core_.ads().screen().is_showing());
   core_.begin_frame(unscaled_now_seconds);
 }
 
@@ -141,6 +146,12 @@ void WindowBackend::handle(const SDL_Event& event) {
         SDL_GetWindowSize(window_->handle(), nullptr, &h);
         return h;
       }()));
+  const glm::vec2 drawable{static_cast<float>(window_->drawable_width()),
+                           static_cast<float>(window_->drawable_height())};
+  if (controls_->handle(event, drawable, {scale_x, scale_y}, pointer_.down)) {
+    if (const auto click = controls_->take_click()) pointer_press(click->x, click->y);
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -180,10 +191,6 @@ void WindowBackend::handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) pointer_.down = false;
-      break;
-    case SDL_FINGERDOWN:
-      pointer_press(event.tfinger.x * static_cast<float>(window_->drawable_width()),
-                    event.tfinger.y * static_cast<float>(window_->drawable_height()));
       break;
     case SDL_CONTROLLERDEVICEADDED:
       SDL_GameControllerOpen(event.cdevice.which);

@@ -21,6 +21,7 @@ namespace velmaro {
 class ImGuiGles;
 class WindowAudio;
 class WindowOs;
+class WindowControls;
 
 struct WindowBackendOptions {
   WindowOptions window;
@@ -64,6 +65,7 @@ class WindowBackend final : public Backend {
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<WindowAudio> audio_;
   std::unique_ptr<WindowOs> os_;
+  std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<ImGuiGles> imgui_;
   std::unique_ptr<render::WorldRenderer> renderer_;
   render::FrameStats last_frame_;

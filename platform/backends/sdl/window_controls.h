@@ -1,0 +1,66 @@
+// How the window's pointer, fingers and sticks steer the player, beyond keys and clicks:
+// a mouse drag (or, with the right button held, the locked pointer) and the right stick turn
+// the view; on a touch screen a virtual stick at the lower left walks and a drag on the right
+// half turns the view. The stick becomes held movement keys, so a session replays as keys.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include <glm/vec2.hpp>
+
+namespace velmaro {
+
+class HeadlessInput;
+
+struct LookSettings {
+  float mouse_degrees_per_pixel = 0.25f;
+  float stick_degrees_per_second = 150.0f;
+  float touch_degrees_per_pixel = 0.3f;
+  float touch_stick_radius = 120.0f;  // pixels at 1080 rows
+};
+
+// Reads the "look" section of config/window.json; defaults where it is absent.
+LookSettings read_look_settings(const std::filesystem::path& file);
+
+struct TouchStick {
+  glm::vec2 centre;
+  glm::vec2 knob;
+  float radius;
+};
+
+class WindowControls {
+ public:
+  WindowControls(HeadlessInput& input, LookSettings settings)
+      : input_(input), settings_(settings) {}
+
+  // Handles the event when it is one of the controls' own; false when it is not.
+  bool handle(const SDL_Event& event, glm::vec2 drawable, glm::vec2 to_drawable,
+              bool left_button_down);
+  // Hands the turn gathered since the last frame to the input (none while `blocked`, as
+  // when an ad is up); called once a frame.
+  void begin_frame(bool blocked);
+  // Where a finger press should go as a click; set by handle() for the caller.
+  std::optional<glm::vec2> take_click() { return std::exchange(click_, std::nullopt); }
+  // The virtual stick to draw, once the player has touched the screen.
+  std::optional<TouchStick> touch_stick(glm::vec2 drawable) const;
+
+ private:
+  void steer_with_stick(glm::vec2 offset, float radius);
+
+  HeadlessInput& input_;
+  LookSettings settings_;
+  glm::vec2 look_{0.0f};         // degrees gathered from the mouse and fingers
+  glm::vec2 right_stick_{0.0f};  // -1 to 1
+  bool touched_ = false;
+  std::optional<SDL_FingerID> stick_finger_;
+  glm::vec2 stick_origin_{0.0f};
+  glm::vec2 stick_now_{0.0f};
+  std::optional<SDL_FingerID> look_finger_;
+  std::optional<glm::vec2> click_;
+};
+
+}  // namespace velmaro
