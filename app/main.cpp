@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   std::string root;
   std::string culture;
   std::string scene;
+  std::string record;
   int frames = 60;
   std::optional<int> memory_mb;
   std::optional<int> processors;
@@ -84,6 +85,11 @@ int main(int argc, char** argv) {
       });
   app.add_option("--script", script, "Run the commands of this script file")
       ->check(CLI::ExistingFile);
+  app.add_option("--record", record,
+                 "Write what the player does in the window to this file, as a script that "
+                 "replays headless")
+      ->excludes("--headless")
+      ->excludes("--script");
   app.add_option("--data-dir", data_dir, "Where the preference store and the save file live");
   app.add_option("--root", root, "The folder that holds config/ and scenes/")
       ->check(CLI::ExistingDirectory);
@@ -129,12 +135,19 @@ int main(int argc, char** argv) {
 
   try {
     if (headless || (!window && !display_available())) {
+      if (!record.empty()) {
+        std::cerr << "velmaro: --record needs the window, and no display was found (--window "
+                     "opens it anyway)"
+                  << std::endl;
+        return 2;
+      }
       velmaro::HeadlessGame game(options);
       return run(game, script, frames, false);
     }
     velmaro::WindowBackendOptions window_options;
     const auto [width, height] = *parse_size(size);
     window_options.window = {width, height, /*vsync=*/script.empty()};
+    if (!record.empty()) window_options.tools.record_file = record;
     velmaro::WindowGame game(options, window_options);
     return run(game, script, frames, script.empty());
   } catch (const velmaro::WindowError& error) {

@@ -9,6 +9,7 @@
 #include "platform/backends/headless/script_runner.h"
 #include "platform/backends/sdl/imgui_gles.h"
 #include "platform/backends/sdl/key_names.h"
+#include "platform/backends/sdl/recorder.h"
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_controls.h"
 #include "platform/backends/sdl/window_os.h"
@@ -49,6 +50,16 @@ WindowLook read_window_look(const std::filesystem::path& file) {
     look.font_pixels = json["font_pixels"].get<float>();
   }
   return look;
+}
+
+// The script's word for how the player ended the last ad: `ad close|skip|finish|fail`.
+std::string ending_word(const headless::AdScreen& screen) {
+  const nlohmann::json shows = screen.snapshot()["shows"];
+  const std::string outcome = shows.empty() ? "" : shows.back().value("outcome", "");
+  if (outcome == "skipped") return "skip";
+  if (outcome == "finished") return "finish";
+  if (outcome == "failed") return "fail";
+  return "close";
 }
 
 double real_seconds() {
@@ -98,6 +109,7 @@ void WindowBackend::start(const BackendSetup& setup, Services& services) {
     io.Fonts->AddFontDefault();
   imgui_ = std::make_unique<ImGuiGles>();
   update_screen_size();
+  tools_ = std::make_unique<DevTools>(options_.tools, core_, *window_);
 }
 
 void WindowBackend::attach(World& world) {
@@ -108,9 +120,11 @@ void WindowBackend::attach(World& world) {
   } catch (const std::exception& error) {
     throw WindowError(error.what());
   }
+  if (tools_) tools_->attach(world);
 }
 
 void WindowBackend::stop() {
+  tools_.reset();
   renderer_.reset();
   imgui_.reset();
   if (imgui_started_) ImGui::DestroyContext();
@@ -124,13 +138,16 @@ void WindowBackend::stop() {
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
   pump_events();
+  tools_->input_taken();
   controls_->begin_frame(core_.ads().screen().is_showing());
   core_.begin_frame(unscaled_now_seconds);
 }
 
 void WindowBackend::pump_events() {
+  down_this_pump_.clear();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (SDL_PollEvent(&event))
+    if (!tools_->take_event(event)) handle(event);
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
@@ -157,7 +174,11 @@ void WindowBackend::handle(const SDL_Event& event) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) update_screen_size();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        update_screen_size();
+        tools_->record({"screen", std::to_string(core_.screen().width()),
+                        std::to_string(core_.screen().height())});
+      }
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) to_background(true);
       if (event.window.event == SDL_WINDOWEVENT_RESTORED) to_background(false);
       break;
@@ -176,7 +197,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       key_down(key_name(event.key.keysym.sym));
       break;
     case SDL_KEYUP:
-      core_.input().release(key_name(event.key.keysym.sym));
+      key_up(key_name(event.key.keysym.sym));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -228,7 +249,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       if (event.type == SDL_CONTROLLERBUTTONDOWN)
         key_down(key);
       else
-        core_.input().release(key);
+        key_up(key);
       break;
     }
     case SDL_CONTROLLERAXISMOTION:
@@ -252,26 +273,60 @@ void WindowBackend::key_down(const std::string& key) {
   headless::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // The game underneath takes no input while an ad is up; back closes the ad.
-    if (key == "escape") headless::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_);
+    if (key == "escape" && headless::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_))
+      record_ad_ending();
     return;
   }
   core_.input().hold(key);
+  tools_->record({"hold", key});
+  down_this_pump_.insert(key);
+}
+
+void WindowBackend::key_up(const std::string& key) {
+  core_.input().release(key);
+  if (down_this_pump_.erase(key)) {
+    // Down and up before the frame began: the game still sees it down for one frame.
+    core_.input().press_next_frame(key);
+    tools_->record_tap(key);
+  } else {
+    tools_->record({"release", key});
+  }
 }
 
 void WindowBackend::pointer_press(float x, float y) {
+  headless::AdScreen& ads = core_.ads().screen();
+  if (ads.is_showing()) {
+    // Ended now rather than at the frame's start, which comes before anything else can
+    // change the ad, so that the recording names the ending the player chose.
+    if (headless::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
+                                   core_.screen().height(), now_, x, y) &&
+        !ads.is_showing())
+      record_ad_ending();
+    return;
+  }
   core_.click(x, y);
+  tools_->record({"click", script_number(x), script_number(y)});
+}
+
+void WindowBackend::record_ad_ending() {
+  tools_->record({"ad", ending_word(core_.ads().screen())});
 }
 
 void WindowBackend::controller_axis(int axis, int value) {
+  // A stick reports every small move; only crossing the threshold is a key going down or up.
+  const auto set = [&](const char* key, bool down) {
+    if (down == (stick_keys_.count(key) != 0)) return;
+    if (down) {
+      stick_keys_.insert(key);
+      key_down(key);
+    } else {
+      stick_keys_.erase(key);
+      key_up(key);
+    }
+  };
   const auto drive = [&](const char* minus, const char* plus) {
-    if (value < -kStickThreshold)
-      key_down(minus);
-    else
-      core_.input().release(minus);
-    if (value > kStickThreshold)
-      key_down(plus);
-    else
-      core_.input().release(plus);
+    set(minus, value < -kStickThreshold);
+    set(plus, value > kStickThreshold);
   };
   if (axis == SDL_CONTROLLER_AXIS_LEFTX) drive("a", "d");
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) drive("w", "s");

@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/headless/headless_backend.h"
+#include "platform/backends/sdl/dev_tools.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/ui_painter.h"
 #include "platform/render/world_renderer.h"
@@ -26,6 +28,7 @@ class WindowControls;
 struct WindowBackendOptions {
   WindowOptions window;
   bool open_links = true;  // off in tests: links are recorded, never opened
+  DevToolsOptions tools;
 };
 
 class WindowBackend final : public Backend {
@@ -45,6 +48,7 @@ class WindowBackend final : public Backend {
 
   HeadlessBackend& core() { return core_; }
   SdlWindow& window() { return *window_; }
+  DevTools& tools() { return *tools_; }
   // Draws the current state into the back buffer without showing it.
   void draw(World& world);
   void save_screenshot(World& world, const std::string& file);
@@ -55,6 +59,8 @@ class WindowBackend final : public Backend {
   void pump_events();
   void handle(const SDL_Event& event);
   void key_down(const std::string& key);
+  void key_up(const std::string& key);
+  void record_ad_ending();
   void pointer_press(float x, float y);
   void controller_axis(int axis, int value);
   void update_screen_size();
@@ -69,6 +75,9 @@ class WindowBackend final : public Backend {
   std::unique_ptr<ImGuiGles> imgui_;
   std::unique_ptr<render::WorldRenderer> renderer_;
   render::FrameStats last_frame_;
+  std::unique_ptr<DevTools> tools_;
+  std::set<std::string> down_this_pump_;  // keys held in the events of this frame
+  std::set<std::string> stick_keys_;      // keys a controller's stick holds down
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;
