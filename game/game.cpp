@@ -10,6 +10,7 @@
 #include "game/culture_number_format.h"
 #include "game/game_types.h"
 #include "platform/backends/headless/world_dump.h"
+#include "platform/engine/live_edit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
@@ -124,6 +125,13 @@ Object& Game::unique_object(const std::string& name) {
   return *found;
 }
 
+Component& Game::first_component(Object& object, const std::string& type) {
+  for (const auto& c : object.components())
+    if (c->alive() && c->type_name() == type) return *c;
+  throw ScriptArgumentError(quoted_excerpt(object.name()) + " has no component " +
+                            quoted_excerpt(type));
+}
+
 void Game::add_core_commands() {
   script_.add("frames", {1, 1, "frames N", [this](const ScriptRunner::Args& a) {
                            const int n = parse_int_argument(a[0], "the frame count");
@@ -193,6 +201,15 @@ void Game::add_core_commands() {
          world_->run_hook(*target, "script call",
                           [&] { op->call(*target, a.size() == 4 ? a[3] : std::string()); });
        }});
+  script_.add("set", {4, 4, "set NAME COMPONENT FIELD VALUE", [this](const ScriptRunner::Args& a) {
+                        Component& target = first_component(unique_object(a[0]), a[1]);
+                        const FieldInfo* field = target.type().find_field(a[2]);
+                        if (!field)
+                          throw ScriptArgumentError(a[1] + " has no field " + quoted_excerpt(a[2]));
+                        const std::string error = set_live_field(
+                            *world_, target, *field, field_value_from_text(*field, a[3]));
+                        if (!error.empty()) throw ScriptArgumentError(error);
+                      }});
   script_.add("dump", {0, 0, "dump", [this](const ScriptRunner::Args&) {
                          std::cout << dump_line(dump()) << std::endl;
                        }});

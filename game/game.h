@@ -64,6 +64,7 @@ class Game {
  private:
   void add_core_commands();
   Object& unique_object(const std::string& name);
+  Component& first_component(Object& object, const std::string& type);
 
   GameOptions options_;
   GameConfig config_;

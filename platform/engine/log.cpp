@@ -1,5 +1,8 @@
 #include "platform/engine/log.h"
 
+#include <algorithm>
+#include <deque>
+
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -82,6 +85,52 @@ bool LogCapture::contains(std::string_view level, std::string_view fragment) con
 void LogCapture::clear() {
   std::lock_guard lock(state_->mutex);
   state_->lines.clear();
+}
+
+struct LogTail::State {
+  mutable std::mutex mutex;
+  std::size_t most_lines = 0;
+  std::deque<LogCapture::Line> lines;
+};
+
+namespace {
+
+class TailSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit TailSink(std::shared_ptr<LogTail::State> state) : state_(std::move(state)) {}
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    const auto level = spdlog::level::to_string_view(msg.level);
+    std::lock_guard lock(state_->mutex);
+    state_->lines.push_back({std::string(level.data(), level.size()),
+                             std::string(msg.payload.data(), msg.payload.size())});
+    while (state_->lines.size() > state_->most_lines) state_->lines.pop_front();
+  }
+  void flush_() override {}
+
+ private:
+  std::shared_ptr<LogTail::State> state_;
+};
+
+}  // namespace
+
+LogTail::LogTail(std::size_t most_lines) : state_(std::make_shared<State>()) {
+  state_->most_lines = most_lines;
+  auto sink = std::make_shared<TailSink>(state_);
+  spdlog::default_logger()->sinks().push_back(sink);
+  sink_ = sink;
+}
+
+LogTail::~LogTail() {
+  auto& sinks = spdlog::default_logger()->sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), std::static_pointer_cast<TailSink>(sink_)),
+              sinks.end());
+}
+
+std::vector<LogCapture::Line> LogTail::lines() const {
+  std::lock_guard lock(state_->mutex);
+  return {state_->lines.begin(), state_->lines.end()};
 }
 
 }  // namespace velmaro

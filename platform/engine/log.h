@@ -40,4 +40,22 @@ class LogCapture {
   std::shared_ptr<void> previous_;
 };
 
+// Keeps the last lines logged while it lives, beside the sinks already there (the console
+// keeps its copy), for a log shown on screen.
+class LogTail {
+ public:
+  explicit LogTail(std::size_t most_lines);
+  ~LogTail();
+  LogTail(const LogTail&) = delete;
+  LogTail& operator=(const LogTail&) = delete;
+
+  std::vector<LogCapture::Line> lines() const;  // oldest first
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+  std::shared_ptr<void> sink_;
+};
+
 }  // namespace velmaro

@@ -111,6 +111,7 @@ class World {
     virtual void add(const TypeInfo& type, std::chrono::steady_clock::duration spent) = 0;
   };
   void set_hook_timer(HookTimer* timer) { hook_timer_ = timer; }
+  HookTimer* hook_timer() const { return hook_timer_; }
   void report_hook_failure(const Component& component, const char* hook, const char* what) const;
 
   enum class TriggerPhase { enter, stay, leave };

@@ -10,6 +10,7 @@
 
 #include "app/headless_game.h"
 #include "app/window_game.h"
+#include "platform/engine/world.h"
 #include "tests/game/game_fixture.h"
 
 namespace velmaro::testing {
@@ -73,6 +74,11 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameDump) {
     game.run_frames(130);
     push_click(1180, 60);  // the interstitial's Close, once its countdown is over
     game.run_frames(60);
+    Component& wallet = *game.world().find_object("Wallet")->components().back();
+    ASSERT_EQ(game.window().tools().inspector().edit_field(wallet, *wallet.type().find_field("pox"),
+                                                           "4321"),
+              "");
+    game.run_frames(1);
     push_key(SDL_KEYDOWN, SDLK_w);
     game.run_frames(40);
     push_key(SDL_KEYUP, SDLK_w);
@@ -86,9 +92,11 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameDump) {
   }
   const std::string script = read_file(recording);
   for (const char* line : {"screen 1280 720\n", "device memory=", "\nclick ", "\nad close\n",
-                           "\nhold w\n", "\nrelease w\n", "\nkey escape\n", "\ndump\n"})
+                           "\nset Wallet MoneySave pox 4321\n", "\nhold w\n", "\nrelease w\n",
+                           "\nkey escape\n", "\ndump\n"})
     EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
   ASSERT_EQ(played["ads"]["shows"][0]["outcome"], "closed");
+  ASSERT_EQ(played["wallet"]["balance"], 4321);
   ASSERT_EQ(object_named(played, "PauseCanvas")["active"], true) << script;
 
   HeadlessGame headless(project_options("replayed"));

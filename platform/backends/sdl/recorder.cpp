@@ -40,6 +40,13 @@ void Recorder::tap(const std::string& key) {
   command({"key", key});
 }
 
+void Recorder::comment(const std::string& text) {
+  if (finished_) return;
+  std::string line = "# ";
+  for (const char c : text) line += c == '\n' || c == '\r' ? ' ' : c;
+  pending_.push_back(std::move(line));
+}
+
 void Recorder::frame_taken() {
   if (finished_) return;
   write_pending();

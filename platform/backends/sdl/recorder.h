@@ -26,6 +26,8 @@ class Recorder {
   void command(const std::vector<std::string>& words);
   // The key went down and up again before its frame began: its `hold` becomes `key`.
   void tap(const std::string& key);
+  // A `#` line in the frame's place, for what the script cannot repeat.
+  void comment(const std::string& text);
   // The input of one world frame has been taken: later commands land in a later frame.
   void frame_taken();
   // Writes the frames still owed and `dump`; nothing is recorded after it.

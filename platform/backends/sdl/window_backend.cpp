@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -109,7 +110,7 @@ void WindowBackend::start(const BackendSetup& setup, Services& services) {
     io.Fonts->AddFontDefault();
   imgui_ = std::make_unique<ImGuiGles>();
   update_screen_size();
-  tools_ = std::make_unique<DevTools>(options_.tools, core_, *window_);
+  tools_ = std::make_unique<DevTools>(options_.tools, setup.root, core_, *window_);
 }
 
 void WindowBackend::attach(World& world) {
@@ -336,7 +337,7 @@ void WindowBackend::update_screen_size() {
   core_.screen().resize(window_->drawable_width(), window_->drawable_height());
 }
 
-void WindowBackend::draw(World& world) {
+int WindowBackend::draw(World& world) {
   const int width = window_->drawable_width();
   const int height = window_->drawable_height();
   last_frame_ = renderer_->draw(world, width, height);
@@ -352,13 +353,16 @@ void WindowBackend::draw(World& world) {
       {world, width, height, core_.gui(), ads,
        headless::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width, height, now_),
        pointer_, core_.ad_overlay_config().banner_scale, notice_});
+  tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
-  imgui_->draw(*ImGui::GetDrawData(), width, height);
+  return imgui_->draw(*ImGui::GetDrawData(), width, height);
 }
 
 void WindowBackend::end_frame(World& world) {
-  draw(world);
+  const auto started = std::chrono::steady_clock::now();
+  const int draw_calls = draw(world);
   window_->present();
+  tools_->frame_drawn(std::chrono::steady_clock::now() - started, draw_calls);
 }
 
 void WindowBackend::save_screenshot(World& world, const std::string& file) {

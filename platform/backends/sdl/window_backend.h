@@ -49,8 +49,8 @@ class WindowBackend final : public Backend {
   HeadlessBackend& core() { return core_; }
   SdlWindow& window() { return *window_; }
   DevTools& tools() { return *tools_; }
-  // Draws the current state into the back buffer without showing it.
-  void draw(World& world);
+  // Draws the current state into the back buffer without showing it; returns the draw calls.
+  int draw(World& world);
   void save_screenshot(World& world, const std::string& file);
   // What the 3D view of the last drawn frame cost.
   const render::FrameStats& last_frame() const { return last_frame_; }
