@@ -1,6 +1,8 @@
 #include "platform/engine/live_edit.h"
 
 #include "platform/engine/world.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 namespace {
@@ -54,9 +56,11 @@ void collect_names(const nlohmann::json& value, std::vector<std::string>& names)
 nlohmann::json field_value_from_text(const FieldInfo& field, const std::string& text) {
   if (is_text(field)) return text;
   if (is_reference(field)) return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
-  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-  if (value.is_discarded()) return text;
-  return value;
+  try {
+    return parse_json(text, "");
+  } catch (const JsonError&) {
+    return text;
+  }
 }
 
 std::string field_text(const FieldInfo& field, const Component& component) {
@@ -76,8 +80,8 @@ std::string set_live_field(World& world, Component& component, const FieldInfo& 
     for (const auto& name : names) {
       if (live.unique(name)) continue;
       const bool any = world.find_object(name) != nullptr;
-      return where + (any ? "more than one object is named \"" : "no object is named \"") + name +
-             "\"";
+      return where + (any ? "more than one object is named " : "no object is named ") +
+             quoted_excerpt(name);
     }
   }
   if (const std::string error = field.check(value, live); !error.empty()) return where + error;

@@ -2,7 +2,8 @@
 
 #include <imgui.h>
 
-#include <fstream>
+#include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -10,18 +11,26 @@
 #include "platform/backends/sdl/profiler.h"
 #include "platform/backends/sdl/recorder.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 namespace {
 
 double number_in(const nlohmann::json& config, const std::filesystem::path& file, const char* key,
-                 double fallback, double least, double most) {
+                 double fallback, double least, double most, bool whole) {
   if (!config.contains(key)) return fallback;
   const auto& value = config[key];
-  if (!value.is_number() || !(value.get<double>() >= least && value.get<double>() <= most))
-    throw std::runtime_error(file.string() + ": \"" + key + "\" must be a number from " +
+  const std::optional<double> number =
+      whole ? (json_integer<std::int64_t>(value) ? std::optional<double>(value.get<double>())
+                                                 : std::nullopt)
+            : (json_float(value) ? std::optional<double>(*json_float(value)) : std::nullopt);
+  if (!number || *number < least || *number > most)
+    throw std::runtime_error(file.string() + ": \"" + key + "\" must be " +
+                             (whole ? "a whole number" : "a number") + " from " +
                              nlohmann::json(least).dump() + " to " + nlohmann::json(most).dump());
-  return value.get<double>();
+  return *number;
 }
 
 // The keys ImGui's text fields and navigation need, by the scancodes SDL reports.
@@ -57,16 +66,18 @@ void map_imgui_keys(ImGuiIO& io) {
 
 DevToolsConfig load_dev_tools_config(const std::filesystem::path& file) {
   DevToolsConfig config;
-  std::ifstream in(file);
-  if (!in) return config;
-  const auto json = nlohmann::json::parse(in, nullptr, false);
+  if (!std::filesystem::exists(file)) return config;
+  const nlohmann::json json = read_json_file(file, kMaxConfigFileBytes, file.string());
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
+  for (const auto& [key, value] : json.items())
+    if (key != "inspector_font_pixels" && key != "log_lines" && key != "profiler_frames")
+      throw std::runtime_error(file.string() + ": unknown key " + quoted_excerpt(key));
   config.inspector.font_pixels = static_cast<float>(
-      number_in(json, file, "inspector_font_pixels", config.inspector.font_pixels, 8, 128));
+      number_in(json, file, "inspector_font_pixels", config.inspector.font_pixels, 8, 128, false));
   config.inspector.log_lines = static_cast<std::size_t>(number_in(
-      json, file, "log_lines", static_cast<double>(config.inspector.log_lines), 1, 100000));
+      json, file, "log_lines", static_cast<double>(config.inspector.log_lines), 1, 100000, true));
   config.profiler_frames = static_cast<std::size_t>(number_in(
-      json, file, "profiler_frames", static_cast<double>(config.profiler_frames), 2, 100000));
+      json, file, "profiler_frames", static_cast<double>(config.profiler_frames), 2, 100000, true));
   return config;
 }
 
