@@ -122,6 +122,10 @@ bool DevTools::take_event(const SDL_Event& event) {
       return true;
     }
   }
+  // Their release is the tools' too: the game never saw them go down.
+  if (event.type == SDL_KEYUP &&
+      (event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_F2))
+    return true;
   if (!inspector_shown_ && !profiler_shown_) return false;
   return feed_imgui(event);
 }
