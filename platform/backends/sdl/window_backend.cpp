@@ -355,7 +355,7 @@ int WindowBackend::draw(World& world) {
        pointer_, core_.ad_overlay_config().banner_scale, notice_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
-  return imgui_->draw(*ImGui::GetDrawData(), width, height);
+  return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);
 }
 
 void WindowBackend::end_frame(World& world) {
