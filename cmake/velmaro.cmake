@@ -67,3 +67,20 @@ function(velmaro_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# Sets `out` to a path that starts `target` on the build machine: the program itself, or, when
+# cross-compiling, a script that starts it through the emulator, so that a test can run it
+# as a child process without a binfmt handler.
+function(velmaro_program_launcher out target)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${out} "$<TARGET_FILE:${target}>" PARENT_SCOPE)
+    return()
+  endif()
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\" \"" emulator)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}-emulated)
+  file(GENERATE OUTPUT ${script}
+    CONTENT "#!/bin/sh\nexec \"${emulator}\" \"$<TARGET_FILE:${target}>\" \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
+  set(${out} ${script} PARENT_SCOPE)
+endfunction()
