@@ -9,8 +9,11 @@ endfunction()
 if(VELMARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # The sanitizers' instrumentation makes this warning misfire inside the standard library.
-  add_compile_options(-Wno-maybe-uninitialized)
+  # The sanitizers' instrumentation makes GCC's warning misfire inside the standard library
+  # (clang has no such warning and refuses the option).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # A library of the project's own code with the usual settings.

@@ -133,7 +133,8 @@ void Object::set_shape(std::unique_ptr<ObjectShape> shape) {
 }
 
 Component& Object::add_component(std::unique_ptr<Component> component) {
-  const TypeInfo* type = world_->types().find(typeid(*component));
+  const Component& added = *component;
+  const TypeInfo* type = world_->types().find(typeid(added));
   if (!type) throw std::logic_error("component type is not registered");
   return world_->attach_component(*this, std::move(component), *type);
 }

@@ -124,7 +124,7 @@ void HeadlessVideoAds::start_load(const std::string& name, Placement& placement)
   const FillBehaviour& fill = behaviours_.of(name).fill;
   if (fill.mode == FillMode::never) return;
   queue_.post(fill.delay_seconds,
-              [this, &placement, name, generation, filled = fill.mode == FillMode::fills] {
+              [&placement, name, generation, filled = fill.mode == FillMode::fills] {
                 if (!placement.load.settle(generation)) return;
                 if (filled) {
                   placement.ready = true;
