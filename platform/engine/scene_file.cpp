@@ -353,7 +353,8 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
   for (const auto& object : scene.objects)
     for (const auto& component : object.components)
       for (const auto& [key, value] : component.fields.items()) {
-        const auto at = [&] {
+        // An init-capture: clang 14 cannot capture a structured binding itself.
+        const auto at = [&, &key = key] {
           return where.object(object.id).component(*component.type).field(key);
         };
         const FieldInfo* field = component.type->find_field(key);
