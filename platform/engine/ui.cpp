@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/camera.h"
+#include "platform/engine/character_body.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui_layout.h"
 #include "platform/engine/world.h"
@@ -56,6 +57,7 @@ void register_engine_types(TypeRegistry& registry) {
   registry.add<UiLayout>("UiLayout");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
+  registry.add<CharacterBody>("CharacterBody");
 }
 
 }  // namespace velmaro

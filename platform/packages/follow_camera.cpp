@@ -1,8 +1,11 @@
 #include "platform/packages/follow_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_time.h"
+#include "platform/services/input.h"
+#include "platform/services/services.h"
 
 namespace velmaro {
 
@@ -14,7 +17,8 @@ FollowCamera::FollowCamera(const FollowCamera& other)
       distance_rate(other.distance_rate),
       cursor_visible(other.cursor_visible),
       orbit_yaw(other.orbit_yaw),
-      orbit_pitch(other.orbit_pitch) {}
+      orbit_pitch(other.orbit_pitch),
+      look_limits(other.look_limits) {}
 
 void FollowCamera::add_start_step_first(std::function<void()> step) {
   start_steps_.insert(start_steps_.begin(), std::move(step));
@@ -28,6 +32,17 @@ void FollowCamera::on_start() {
   const vec3 angles = object().euler_angles();
   orbit_yaw = angles.y;
   orbit_pitch = angles.x;
+  if (services().settings_service) look_limits = read_camera_tuning(services().settings());
+}
+
+void FollowCamera::follow_look() {
+  if (!services().input_service) return;
+  const glm::vec2 look = services().input().look_axis();
+  if (look.x == 0.0f && look.y == 0.0f) return;
+  orbit_yaw = std::fmod(orbit_yaw + look.x + 360.0f, 360.0f);
+  // The rotation read back from the object gives pitch in [0, 360): up is past 270.
+  const float pitch = orbit_pitch > 180.0f ? orbit_pitch - 360.0f : orbit_pitch;
+  orbit_pitch = std::clamp(pitch - look.y, look_limits.pitch_min, look_limits.pitch_max);
 }
 
 vec3 FollowCamera::aim_point() const {
@@ -35,6 +50,7 @@ vec3 FollowCamera::aim_point() const {
 }
 
 void FollowCamera::on_frame() {
+  follow_look();
   const vec3 aim = aim_point();
   if (!placed_) {
     placed_ = true;

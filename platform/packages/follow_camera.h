@@ -7,6 +7,9 @@
 // camera's own: show or hide the cursor by `cursor_visible`, and take the orbit angles from
 // the camera's current rotation (yaw, pitch). A step that throws ends the whole routine.
 // The camera's own rotation is its object's rotation.
+//
+// Every frame the player's look input (Input::look_axis) turns the orbit: right turns the yaw,
+// up lowers the pitch, which stays within config/controls.json's camera limits.
 #pragma once
 
 #include <functional>
@@ -16,6 +19,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
+#include "platform/packages/play_tuning.h"
 
 namespace velmaro {
 
@@ -28,6 +32,7 @@ class FollowCamera : public Component {
   bool cursor_visible = false;  // applied when the camera starts
   float orbit_yaw = 0.0f;       // degrees about the vertical axis
   float orbit_pitch = 0.0f;     // degrees, positive looks down
+  CameraTuning look_limits;     // from config/controls.json when the camera starts
 
   FollowCamera() = default;
   // A copy takes the editor fields; start steps stay with the original.
@@ -47,6 +52,8 @@ class FollowCamera : public Component {
   static void describe(TypeBuilder<FollowCamera>& type);
 
  private:
+  void follow_look();
+
   std::vector<std::function<void()>> start_steps_;
   bool cursor_shown_ = true;
   float placed_distance_ = 0.0f;

@@ -1,10 +1,19 @@
-// The horse: who rides it and how sleepy it is.
+// The horse: who rides it, how it moves under its rider, and how sleepy it is.
 //
 // Mounting seats the `rider` object on `seat`, takes its animator as the rider's and switches
-// its on-foot control off; dismounting gives control back. The sleep counter and threshold
-// belong to whatever counts the horse's idle moments (a state hook); the sleep flag is passed
-// on every frame to the horse's own animator as the boolean parameter `sleep_parameter`.
-// A rider mounting wakes the horse.
+// its on-foot control off; dismounting sets the rider down on the ground beside the horse
+// (`tuning.dismount_offset`, in the horse's axes), upright, and gives control back.
+//
+// Ridden, the horse takes the same controls as the character on foot: forward gathers speed up
+// to a trot, or with "run" held through the canter to a gallop; letting go or back slows it;
+// left and right turn it. With a CharacterBody on its object the physics walks it, so walls stop
+// it; without one it is moved directly. Every frame its animator gets the horse's real motion:
+// "Speed" (planar, world units a second), "Gait" (0 stands, 1 walk, 2 trot, 3 canter, 4
+// gallop: the gait whose speed range in `tuning` holds that speed) and "Turn" (-1 to 1).
+//
+// The sleep counter and threshold belong to whatever counts the horse's idle moments (a state
+// hook); the sleep flag is passed on every frame to the horse's own animator as the boolean
+// parameter `sleep_parameter`. A rider mounting wakes the horse.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +24,11 @@
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
 #include "platform/packages/animator.h"
+#include "platform/packages/play_tuning.h"
 
 namespace velmaro {
+
+enum class HorseGait { stand = 0, walk = 1, trot = 2, canter = 3, gallop = 4 };
 
 class HorseController : public Component {
  public:
@@ -27,14 +39,28 @@ class HorseController : public Component {
   std::int32_t sleep_threshold = 10;
   bool sleeping = false;
   std::string sleep_parameter = "Sleep";
+  HorseTuning tuning;  // from config/controls.json when the horse starts
 
   bool ridden() const { return rider_animator.alive(); }
   void mount();     // button target
   void dismount();  // button target
 
+  // The gait whose speed range holds `speed` (world units a second).
+  HorseGait gait_at(float speed) const;
+  HorseGait gait() const { return gait_; }
+
+  void on_start() override;
   void on_frame() override;
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<HorseController>& type);
+
+ private:
+  void ride(float step);
+  void show_motion(float speed, float turn);
+
+  float pace_ = 0.0f;  // the speed asked of the horse, world units a second
+  float turn_ = 0.0f;
+  HorseGait gait_ = HorseGait::stand;
 };
 
 }  // namespace velmaro

@@ -1,29 +1,39 @@
-// The on-foot character's control: while enabled it walks the object along its facing and
-// turns it about the vertical axis from held keys. Riding and the treadmill stations switch
-// it off; others read its enabled flag to know whether the player steers on foot.
+// The on-foot character's control: while enabled it walks the character where the move axis
+// points, in the frame of `view` (the follow camera; without one, of the character's own
+// facing), runs while "run" is held, jumps with "jump" or the Jump button, and turns the
+// character towards where it walks. Riding, driving and the treadmill stations switch it off;
+// others read its enabled flag to know whether the player steers on foot.
+//
+// With a CharacterBody on the object the physics walks it (blocked by walls, on the ground);
+// without one the object is moved directly. The animator's "Walk" and "Run" flags follow how
+// fast it really goes.
 #pragma once
-
-#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
+#include "platform/packages/play_tuning.h"
 
 namespace velmaro {
 
 class UserControl : public Component {
  public:
-  float move_speed = 2.0f;    // world units a second
-  float turn_speed = 120.0f;  // degrees a second
-  std::string forward_key = "w";
-  std::string back_key = "s";
-  std::string left_key = "a";
-  std::string right_key = "d";
+  Ref<Object> view;     // whose facing "forward" is; none: the character's own
+  OnFootTuning tuning;  // from config/controls.json when the control starts
 
+  void jump();  // button target: jumps at the next frame if standing
+
+  void on_start() override;
   void on_frame() override;
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<UserControl>& type);
+
+ private:
+  void turn_towards(vec3 direction, float step);
+  void show_gait(float speed);
+
+  bool jump_asked_ = false;
 };
 
 }  // namespace velmaro

@@ -1,6 +1,7 @@
 #include "platform/physics/body.h"
 
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider_shape.h"
 
 namespace velmaro::physics::detail {
@@ -62,6 +63,9 @@ void make_mover(Body& body, const BodyDesc& desc, const LayerMatrix& layers) {
 
 }  // namespace
 
+Body::Body() = default;
+Body::~Body() = default;
+
 bool Body::has_solid_collider() const {
   for (const ColliderSlot& slot : colliders) {
     if (!slot.desc.trigger) return true;
@@ -96,6 +100,10 @@ std::unique_ptr<Body> make_body(BodyId id, const BodyDesc& desc, const LayerMatr
     slot.object->setUserPointer(&slot.tag);
   }
   if (desc.kind == BodyKind::dynamic) make_mover(*body, desc, layers);
+  body->blocks_characters = desc.blocks_characters;
+  body->character_active = desc.character_active;
+  if (desc.character)
+    body->character = std::make_unique<CharacterController>(*body, *desc.character, layers);
   return body;
 }
 

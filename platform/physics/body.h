@@ -26,8 +26,10 @@
 namespace velmaro::physics::detail {
 
 struct Body;
+class CharacterController;
 
-enum class ObjectRole { event_object, mover };
+// A character's ghost (character_controller.h) moves the character and reports nothing.
+enum class ObjectRole { event_object, mover, character };
 
 // What a Bullet collision object (its user pointer) or collision shape (its user pointer, for
 // the children of a mover's compound) stands for.
@@ -46,6 +48,7 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   ObjectTag tag;
+  int filter_group = 0;  // Bullet's broadphase group while it stops characters
   // Renewed each time the collider joins the world, so a body that leaves and comes back
   // starts its contacts afresh (a leave, then an enter) even between two steps.
   std::uint64_t instance = 0;
@@ -63,10 +66,17 @@ struct Body {
   ObjectTag mover_tag;
   std::unique_ptr<RaycastVehicle> vehicle;  // wheels under the mover, when it has them
 
+  std::unique_ptr<CharacterController> character;
+  bool character_active = true;  // false: a kinematic body like any other, moved by its pose
+  bool blocks_characters = true;
+  int mover_filter_group = 0;
+
   glm::vec3 kinematic_velocity{0.0f};  // displacement over the last step, per second
   glm::vec3 position_at_last_step{0.0f};
   glm::vec3 velocity_at_step_start{0.0f};
 
+  Body();
+  ~Body();
   bool has_solid_collider() const;
   btTransform collider_transform(const ColliderSlot& slot) const;
 };

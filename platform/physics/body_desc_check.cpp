@@ -72,6 +72,18 @@ BodyDesc check_body_desc(const BodyDesc& desc) {
     }
     if (!finite(desc.linear_velocity)) refuse("add_body: linear_velocity", "must be finite");
   }
+  if (desc.character) {
+    const CharacterDesc& character = *desc.character;
+    if (desc.kind != BodyKind::kinematic)
+      refuse("add_body: character", "only a kinematic body can be a character");
+    if (!std::isfinite(character.step_height) || character.step_height < 0.0f)
+      refuse("add_body: character.step_height", "must be finite and not negative");
+    if (!std::isfinite(character.max_slope_degrees) || character.max_slope_degrees < 0.0f ||
+        character.max_slope_degrees >= 90.0f)
+      refuse("add_body: character.max_slope_degrees", "must be from 0 to below 90");
+    if (!positive(character.max_fall_speed))
+      refuse("add_body: character.max_fall_speed", "must be positive and finite");
+  }
   for (std::size_t i = 0; i < desc.colliders.size(); ++i) {
     const ColliderDesc& collider = desc.colliders[i];
     std::string where = fmt::format("add_body: collider {} (user id {})", i, collider.user_id);

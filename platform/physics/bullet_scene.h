@@ -3,6 +3,7 @@
 // next, and the tree of static boxes is not re-balanced every step.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/vec3.hpp>
 
@@ -22,6 +23,7 @@ struct BulletScene {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &collision_config};
   PairFilter filter;
+  btGhostPairCallback ghost_pairs;  // keeps characters' ghosts told of their pairs
 };
 
 }  // namespace velmaro::physics::detail

@@ -22,10 +22,20 @@ bool child_shapes_interact(const btCollisionShape* shape0, const btCollisionShap
   return layers_interact(*a, *b);
 }
 
+// A character's ghost meets only what may stop it. Whether a body lets characters through
+// changes while it is in the world (a rider mounts), so that is left to the ghost's sweeps
+// (character_controller.h), not decided here once for the pair's life.
+bool stops_character(const ObjectTag& other) {
+  if (other.role != ObjectRole::event_object) return true;
+  return !other.trigger && other.body->kind != BodyKind::dynamic;
+}
+
 }  // namespace
 
 bool should_pair(const ObjectTag& a, const ObjectTag& b) {
   if (a.body == b.body || !layers_interact(a, b)) return false;
+  if (a.role == ObjectRole::character) return stops_character(b);
+  if (b.role == ObjectRole::character) return stops_character(a);
   if (a.role == ObjectRole::mover || b.role == ObjectRole::mover) {
     const ObjectTag& other = a.role == ObjectRole::mover ? b : a;
     if (other.role == ObjectRole::mover) return true;

@@ -3,7 +3,9 @@
 //   - never two objects of the same body, and never two layers that do not interact;
 //   - a mover meets the solid colliders of static and kinematic bodies and other movers;
 //   - event objects meet when at least one is a trigger and not both are static, or when both
-//     are solid and at least one belongs to a dynamic body.
+//     are solid and at least one belongs to a dynamic body;
+//   - a character's ghost meets what may stop it: other characters, movers and the solid
+//     colliders of static and kinematic bodies.
 // A mover stands for all its solid colliders at once, so it passes when any of them would;
 // install_child_filter then keeps the children of its compound to their own layers.
 #pragma once

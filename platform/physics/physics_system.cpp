@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/character_body.h"
 #include "platform/engine/shape.h"
 
 namespace velmaro::physics {
@@ -41,6 +42,28 @@ ColliderDesc describe_collider(const ColliderData& data, const Object& owner, co
 
 bool has_body(const Object& object) {
   return object.shape() && object.shape()->body;
+}
+
+bool is_kinematic(const Object& object) {
+  return has_body(object) && object.shape()->body->kind == velmaro::BodyKind::kinematic;
+}
+
+bool carried(const Object& object) {
+  for (const Object* p = object.parent(); p; p = p->parent())
+    if (has_body(*p)) return true;
+  return false;
+}
+
+CharacterBody* walking_character(const Object& root) {
+  if (!is_kinematic(root) || carried(root)) return nullptr;
+  CharacterBody* character = root.find<CharacterBody>();
+  return character && character->enabled() ? character : nullptr;
+}
+
+bool blocks_characters(const Object& root) {
+  for (const Object* o = root.parent(); o; o = o->parent())
+    if (o->find<CharacterBody>()) return false;
+  return true;
 }
 
 }  // namespace
@@ -109,6 +132,16 @@ void PhysicsSystem::rebuild(Tracked& tracked) {
 
   BodyDesc desc;
   desc.pose = {root.position(), root.rotation()};
+  const CharacterBody* character = is_kinematic(root) ? root.find<CharacterBody>() : nullptr;
+  tracked.has_character = character != nullptr;
+  tracked.walking = walking_character(root) != nullptr;
+  tracked.blocks_characters = blocks_characters(root);
+  desc.blocks_characters = tracked.blocks_characters;
+  if (character) {
+    desc.character =
+        CharacterDesc{character->step_height, character->max_slope, character->max_fall_speed};
+    desc.character_active = tracked.walking;
+  }
   if (has_body(root)) {
     const BodyData& body = *root.shape()->body;
     desc.kind = body.kind == velmaro::BodyKind::dynamic ? BodyKind::dynamic : BodyKind::kinematic;
@@ -185,6 +218,8 @@ void PhysicsSystem::sync_before_step() {
     bool moved_inside = false;
     for (const auto& [member, relative] : tracked.members)
       moved_inside = moved_inside || member->pose_version() - root_version != relative;
+    if (is_kinematic(root) && tracked.has_character != (root.find<CharacterBody>() != nullptr))
+      tracked.dirty = true;
     if (tracked.dirty || moved_inside) {
       rebuild(tracked);
     } else if (tracked.body) {
@@ -198,7 +233,37 @@ void PhysicsSystem::sync_before_step() {
           physics_.set_linear_velocity(*tracked.body, root.velocity());
       }
     }
+    if (tracked.body && !root.destroyed()) {
+      sync_roles(tracked);
+      if (tracked.walking) sync_character(tracked);
+    }
     ++it;
+  }
+}
+
+// Mounting, dismounting, getting in and out, and switching a character off change these
+// without rebuilding the body, so triggers it is in see no leave and enter again.
+void PhysicsSystem::sync_roles(Tracked& tracked) {
+  const Object& root = *tracked.root;
+  if (!has_body(root) || root.shape()->body->kind == velmaro::BodyKind::dynamic) return;
+  if (const bool blocks = blocks_characters(root); blocks != tracked.blocks_characters) {
+    tracked.blocks_characters = blocks;
+    physics_.set_blocks_characters(*tracked.body, blocks);
+  }
+  if (!tracked.has_character) return;
+  if (const bool walking = walking_character(root) != nullptr; walking != tracked.walking) {
+    tracked.walking = walking;
+    if (walking) physics_.set_pose(*tracked.body, {root.position(), root.rotation()});
+    physics_.set_character_active(*tracked.body, walking);
+  }
+}
+
+void PhysicsSystem::sync_character(Tracked& tracked) {
+  CharacterBody& character = tracked.root->get<CharacterBody>();
+  physics_.set_character_walk(*tracked.body, character.walk_velocity());
+  if (auto height = character.take_jump()) {
+    const float speed = std::sqrt(2.0f * glm::length(physics_.config().gravity) * *height);
+    if (speed > 0.0f) physics_.character_jump(*tracked.body, speed);
   }
 }
 
@@ -210,6 +275,10 @@ void PhysicsSystem::read_back_after_step() {
       const Pose pose = physics_.pose(*tracked.body);
       root.set_pose(pose.position, pose.rotation);
       tracked.pose_version = root.pose_version();
+    } else if (tracked.walking) {
+      root.set_position(physics_.pose(*tracked.body).position);
+      tracked.pose_version = root.pose_version();
+      root.get<CharacterBody>().store_grounded(physics_.character_state(*tracked.body).on_ground);
     }
     root.store_simulated_velocity(physics_.linear_velocity(*tracked.body));
   }

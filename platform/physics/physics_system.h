@@ -12,6 +12,9 @@
 //   objects get no hooks. An object destroyed inside a volume also ends its contacts, but
 //   nobody hears a leave for it: its handle is already gone.
 // - Collider sizes scale with the object's scale.
+// - An object with a kinematic body and an enabled CharacterBody is walked by a character
+//   controller, unless something with a body carries it (an ancestor has one). Bodies under a
+//   CharacterBody (its own child bodies, a rider) let characters through.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +60,10 @@ class PhysicsSystem final : public Simulation {
     std::uint64_t pose_version = 0;
     std::uint64_t velocity_version = 0;
     std::vector<std::pair<Object*, std::uint64_t>>
-        members;  // colliders' objects, relative versions
+        members;                 // colliders' objects, relative versions
+    bool has_character = false;  // a kinematic body with a CharacterBody: a character
+    bool walking = false;        // and the controller walks it now
+    bool blocks_characters = true;
     bool dirty = true;
     std::optional<VehicleDesc> vehicle;
     VehicleControls controls;
@@ -67,6 +73,8 @@ class PhysicsSystem final : public Simulation {
   void mark(Object& object);
   void rebuild(Tracked& tracked);
   void sync_before_step();
+  void sync_character(Tracked& tracked);
+  void sync_roles(Tracked& tracked);
   void read_back_after_step();
   void deliver_events();
   Object* find(std::uint64_t user_id) const;

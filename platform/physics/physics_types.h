@@ -8,7 +8,9 @@
 //   BoxShape ...     the three collider shapes, their sizes in world units
 //   ColliderDesc     one collider: shape, centre, pose on its body, trigger flag, layer, id
 //   BodyKind         static, kinematic or dynamic
+//   CharacterDesc    a kinematic body walked by a character controller
 //   BodyDesc         one body: kind, pose, colliders and, when dynamic, mass and gravity
+//   CharacterState   what the last step left of a character: standing, velocity
 //   BodyId           the world's handle of a body; never reused within one world
 //   TriggerEvent     enter / stay / leave of a pair with at least one trigger collider
 //   CollisionEvent   begun, for a pair of solid colliders of which one is on a dynamic body
@@ -16,6 +18,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -78,6 +81,21 @@ enum class BodyKind {
   dynamic,    // moved by gravity, velocity and contacts
 };
 
+// A kinematic body that a character controller walks: it falls, stands on the ground, steps up
+// and climbs slopes up to its limits, and is stopped by every solid it meets. Its first solid
+// collider, a capsule or a sphere, is the shape it moves by; the body keeps its rotation
+// (turning is its owner's business) while the controller moves it.
+struct CharacterDesc {
+  float step_height = 0.35f;        // world units it steps up without a jump
+  float max_slope_degrees = 45.0f;  // steeper ground stops it like a wall
+  float max_fall_speed = 55.0f;     // world units per second
+};
+
+struct CharacterState {
+  bool on_ground = false;
+  glm::vec3 velocity{0.0f};  // its move over the last step, per second
+};
+
 struct BodyDesc {
   BodyKind kind = BodyKind::fixed;
   Pose pose;
@@ -86,6 +104,11 @@ struct BodyDesc {
   bool gravity = true;                  // dynamic only
   glm::vec3 linear_velocity{0.0f};      // dynamic only, world units per second
   bool active = true;
+  std::optional<CharacterDesc> character;  // kinematic only
+  bool character_active = true;
+  // False for a body a character carries or is made of (the rider on a horse, the character's
+  // own child bodies): characters pass through it, whatever else meets it.
+  bool blocks_characters = true;
 };
 
 struct BodyId {

@@ -11,6 +11,7 @@
 #include "platform/physics/body_desc_check.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/bullet_scene.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/manifold_reader.h"
 
@@ -63,6 +64,12 @@ struct PhysicsWorld::Impl {
       body.mover->activate(true);
     }
     if (body.vehicle) world.addAction(&body.vehicle->action());
+    for (ColliderSlot& slot : body.colliders)
+      slot.filter_group = slot.object->getBroadphaseHandle()->m_collisionFilterGroup;
+    if (body.mover)
+      body.mover_filter_group = body.mover->getBroadphaseHandle()->m_collisionFilterGroup;
+    apply_blocking(body);
+    if (body.character && body.character_active) body.character->join(world);
     body.position_at_last_step = body.pose.position;
     body.kinematic_velocity = glm::vec3(0.0f);
   }
@@ -71,6 +78,32 @@ struct PhysicsWorld::Impl {
     if (body.vehicle) scene.world.removeAction(&body.vehicle->action());
     for (ColliderSlot& slot : body.colliders) scene.world.removeCollisionObject(slot.object.get());
     if (body.mover) scene.world.removeRigidBody(body.mover.get());
+    if (body.character && body.character->joined()) body.character->leave(scene.world);
+  }
+
+  // Characters' sweeps and their recovery from overlaps skip objects outside the groups
+  // they look for (character_controller.cpp): that is how a body lets them through.
+  static void apply_blocking(Body& body) {
+    const auto group = [&](int blocking) {
+      return body.blocks_characters ? blocking : int{btBroadphaseProxy::DebrisFilter};
+    };
+    for (ColliderSlot& slot : body.colliders)
+      slot.object->getBroadphaseHandle()->m_collisionFilterGroup = group(slot.filter_group);
+    if (body.mover)
+      body.mover->getBroadphaseHandle()->m_collisionFilterGroup = group(body.mover_filter_group);
+  }
+
+  static bool walks(const Body& body) {
+    return body.active && body.character && body.character->joined();
+  }
+
+  detail::CharacterController& character(BodyId id, const char* operation) const {
+    Body& body = find(id, operation);
+    if (!body.character) {
+      throw PhysicsError(
+          fmt::format("physics: {}: body {} is not a character", operation, id.value));
+    }
+    return *body.character;
   }
 
   void leave_world(Body& body) {
@@ -90,11 +123,30 @@ struct PhysicsWorld::Impl {
       if (!body->active) continue;
       if (body->mover) {
         body->velocity_at_step_start = detail::to_glm(body->mover->getLinearVelocity());
+      } else if (walks(*body)) {
+        // The controller's last move, not the difference since: after_step already moved it.
+        body->velocity_at_step_start = body->kinematic_velocity;
+        body->position_at_last_step = body->pose.position;
       } else {
         body->kinematic_velocity = (body->pose.position - body->position_at_last_step) / dt;
         body->position_at_last_step = body->pose.position;
         body->velocity_at_step_start = body->kinematic_velocity;
       }
+    }
+  }
+
+  void prepare_characters(float dt) {
+    for (auto& [id, body] : moving)
+      if (walks(*body)) body->character->before_step(dt);
+  }
+
+  void follow_characters(float dt) {
+    for (auto& [id, body] : moving) {
+      if (!walks(*body)) continue;
+      body->character->after_step(dt);
+      body->kinematic_velocity = body->character->state().velocity;
+      body->position_at_last_step = body->pose.position;
+      place_colliders(*body);
     }
   }
 
@@ -161,10 +213,17 @@ std::size_t PhysicsWorld::body_count() const {
 
 void PhysicsWorld::set_pose(BodyId id, const Pose& pose) {
   Body& body = impl_->find(id, "set_pose");
+  const glm::vec3 was_at = body.pose.position;
   body.pose = detail::check_pose(pose, fmt::format("set_pose: body {}", id.value));
   if (!body.active) return;
   impl_->place_colliders(body);
-  if (body.mover) {
+  if (Impl::walks(body)) {
+    // Turning a character is no teleport: a jump or a fall goes on.
+    if (glm::distance(was_at, body.pose.position) > 1e-4f) {
+      body.character->place();
+      body.kinematic_velocity = glm::vec3(0.0f);
+    }
+  } else if (body.mover) {
     btTransform transform = detail::to_bt(body.pose);
     body.mover->setWorldTransform(transform);
     body.mover->setInterpolationWorldTransform(transform);
@@ -224,10 +283,12 @@ void PhysicsWorld::step(float dt) {
                     "got {}",
                     dt));
   }
+  impl_->prepare_characters(dt);
   impl_->record_velocities(dt);
   // No sub-steps: the engine owns the fixed-step accumulator and asks for one step.
   impl_->scene.world.stepSimulation(dt, 0, dt);
   impl_->follow_movers();
+  impl_->follow_characters(dt);
 
   impl_->trigger_events.clear();
   impl_->collision_events.clear();
@@ -268,6 +329,46 @@ VehicleState PhysicsWorld::vehicle_state(BodyId id) const {
     throw PhysicsError(fmt::format("physics: vehicle_state: body {} has no wheels", id.value));
   }
   return body.vehicle->state();
+}
+
+void PhysicsWorld::set_character_walk(BodyId id, const glm::vec3& velocity) {
+  if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z)) {
+    throw PhysicsError(
+        fmt::format("physics: set_character_walk: body {}: velocity must be finite", id.value));
+  }
+  impl_->character(id, "set_character_walk").set_walk(velocity);
+}
+
+void PhysicsWorld::character_jump(BodyId id, float speed) {
+  if (!std::isfinite(speed) || speed <= 0.0f) {
+    throw PhysicsError(fmt::format(
+        "physics: character_jump: body {}: the speed must be positive and finite", id.value));
+  }
+  impl_->character(id, "character_jump").ask_jump(speed);
+}
+
+void PhysicsWorld::set_character_active(BodyId id, bool active) {
+  detail::CharacterController& character = impl_->character(id, "set_character_active");
+  Body& body = impl_->find(id, "set_character_active");
+  if (body.character_active == active) return;
+  body.character_active = active;
+  if (!body.active) return;
+  if (active) {
+    character.join(impl_->scene.world);
+  } else {
+    character.leave(impl_->scene.world);
+    body.kinematic_velocity = glm::vec3(0.0f);
+  }
+}
+
+void PhysicsWorld::set_blocks_characters(BodyId id, bool blocks) {
+  Body& body = impl_->find(id, "set_blocks_characters");
+  body.blocks_characters = blocks;
+  if (body.active) Impl::apply_blocking(body);
+}
+
+CharacterState PhysicsWorld::character_state(BodyId id) const {
+  return impl_->character(id, "character_state").state();
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::trigger_events() const {

@@ -66,6 +66,19 @@ class PhysicsWorld {
   // Kept until changed; applied at every step. Throws PhysicsError for a body without wheels.
   void drive_vehicle(BodyId body, const VehicleControls& controls);
   VehicleState vehicle_state(BodyId body) const;
+  // Characters (bodies with a CharacterDesc; these throw PhysicsError for other bodies).
+  // The walk velocity is held until changed; its vertical part is ignored. A jump asked for
+  // leaves the ground at the next step at `speed` upwards, and is dropped unless the character
+  // stands then. Setting a character's pose puts it there standing still.
+  void set_character_walk(BodyId body, const glm::vec3& velocity);
+  // An inactive character is a kinematic body like any other, moved only by its pose; made
+  // active again it stands still where its pose is.
+  void set_character_active(BodyId body, bool active);
+  void character_jump(BodyId body, float speed);
+  CharacterState character_state(BodyId body) const;
+
+  // Whether characters are stopped by this body (BodyDesc::blocks_characters); any body.
+  void set_blocks_characters(BodyId body, bool blocks);
 
   // dt in seconds, positive and finite.
   void step(float dt);

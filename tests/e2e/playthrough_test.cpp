@@ -23,13 +23,21 @@ seconds 0.5
   EXPECT_THAT(dump["audio"]["plays"].dump(), ::testing::HasSubstr("\"source\":\"Wallet\""));
 }
 
+// Put at a point a little above the street (its top is at 20), the character has come down
+// onto it since.
+void expect_standing_on_the_street(const json& position, double x, double z) {
+  EXPECT_NEAR(position[0].get<double>(), x, 1e-3);
+  EXPECT_NEAR(position[1].get<double>(), 20.0, 1e-3);
+  EXPECT_NEAR(position[2].get<double>(), z, 1e-3);
+}
+
 TEST_F(Playthrough, TheTripHomeAndBackPlacesTheBodyAtTheReturnPointTurnedHalfATurn) {
   const json dump = play(kIntoTheCity + kIntoTheHome + kOutOfTheHome);
   EXPECT_EQ(dump["active_scene"], "City");
   EXPECT_EQ(dump["slot"], json::parse(R"({"level": "ToHome1", "pos": [1038.65, 20.15875, 894.19],
                                           "rot": 0.0, "saved": true})"));
   const json& body = *object(dump, "PlayerBody");
-  EXPECT_EQ(body["position"], json::array({1038.65, 20.15875, 894.19}));
+  expect_standing_on_the_street(body["position"], 1038.65, 894.19);
   EXPECT_NEAR(body["rotation"][1].get<double>(), 180.0, 1e-3);
   EXPECT_NEAR(object(dump, "MainCamera")->at("rotation")[1].get<double>(), 180.0, 1e-3);
 }
@@ -114,7 +122,7 @@ seconds 1
   EXPECT_EQ(dump["active_scene"], "City");
   EXPECT_EQ(dump["slot"]["saved"], false);
   EXPECT_EQ(dump["time_scale"], 1.0);
-  EXPECT_EQ(object(dump, "PlayerBody")->at("position"), json::array({960.0, 20.15875, 960.0}));
+  expect_standing_on_the_street(object(dump, "PlayerBody")->at("position"), 960.0, 960.0);
 }
 
 TEST_F(Playthrough, TheLongLivedObjectsSurviveAReturnToTheMenuAndTheSecondSetGoes) {

@@ -52,6 +52,7 @@ TEST_F(StableScene, TransitionsRunAndHooksHearEveryEntryAndExit) {
 }
 
 TEST_F(StableScene, ADisabledAnimatorNeitherMovesOnNorCallsHooks) {
+  horse->get<HorseController>().set_enabled(false);  // it would write the horse's real speed
   t.frames();
   animator->set_enabled(false);
   animator->set_float("Speed", 1.0f);

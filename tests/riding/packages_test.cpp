@@ -72,16 +72,26 @@ TEST_F(Follow, LooksAtTheAimPointFromTheDistanceAndGlidesToANewOne) {
   EXPECT_EQ(camera.dump_state()["aim_height"], 0.25f);
 }
 
-TEST(UserControlKeys, WalkAndTurnOnlyWhileEnabled) {
+TEST(UserControlKeys, WalksInTheViewsFrameFacingWhereItGoesOnlyWhileEnabled) {
   RidingWorld t;
   Object& character = t.make("Character");
+  Object& view = t.make("Camera");
+  view.set_euler_angles({10, 90, 0});  // looking along +x, a little down
   auto& control = t.add<UserControl>(character);
+  control.tuning = {2.0f, 5.0f, 1.0f, 0.0f};
+  control.view = &view;
   t.keys.held = {"w"};
   t.frames(1, 0.25f);
-  expect_near(character.position(), {0, 0, 0.25f * control.move_speed});
+  expect_near(character.position(), {0.5f, 0, 0});
+  EXPECT_NEAR(character.euler_angles().y, 90.0f, 1e-3f);
+  t.keys.held = {"a", "shift"};  // left of the view: +z, running
+  t.frames(1, 0.25f);
+  expect_near(character.position(), {0.5f, 0, 1.25f});
+  EXPECT_NEAR(character.euler_angles().y, 0.0f, 1e-3f);
+  control.view.reset();  // now in its own frame: it faces +z, so right is +x
   t.keys.held = {"d"};
   t.frames(1, 0.25f);
-  EXPECT_NEAR(character.euler_angles().y, 0.25f * control.turn_speed, 1e-3f);
+  expect_near(character.position(), {1.0f, 0, 1.25f});
   control.set_enabled(false);
   t.keys.held = {"w", "a"};
   const vec3 before = character.position();
@@ -101,6 +111,7 @@ struct Riding : ::testing::Test {
   Riding() {
     controller.rider = &character;
     controller.seat = &seat;
+    controller.tuning = {1.8f, 3.6f, 6.0f, 10.0f, 4.0f, 8.0f, 90.0f, {-1.4f, 0, 0}};
     horse.set_position({5, 0, 5});
     seat.set_local_position({0, 1.2f, 0});
     t.frames();
@@ -122,7 +133,29 @@ TEST_F(Riding, MountingSeatsTheRiderAndTakesItsControlUntilDismounted) {
   EXPECT_FALSE(controller.ridden());
   EXPECT_TRUE(control.enabled());
   EXPECT_EQ(character.parent(), nullptr);
-  expect_near(character.position(), {5, 1.2f, 5});
+  expect_near(character.position(), {5 - 1.4f, 0, 5});  // beside the horse, on its ground
+}
+
+TEST_F(Riding, RiddenTheHorseGathersSpeedThroughEveryGaitAndTheAnimatorFollows) {
+  ASSERT_TRUE(t.world.call_operation(controller, "mount"));
+  t.keys.held = {"w", "shift"};
+  std::vector<std::string> gaits;
+  for (int i = 0; i < 240; ++i) {
+    t.frames();
+    const std::string gait = controller.dump_state()["gait"];
+    if (gaits.empty() || gaits.back() != gait) gaits.push_back(gait);
+  }
+  EXPECT_THAT(gaits, ElementsAre("stand", "walk", "trot", "canter", "gallop"));
+  EXPECT_NEAR(horse_animator.get_float("Speed"), 10.0f, 1e-4f);
+  EXPECT_EQ(horse_animator.get_float("Gait"), 4.0f);
+  t.keys.held = {"w"};  // without run it settles back to a trot
+  t.frames(120);
+  EXPECT_EQ(controller.gait(), HorseGait::trot);
+  t.keys.held = {"d"};  // letting go stops it, turning as it goes
+  t.frames(60);
+  EXPECT_EQ(controller.gait(), HorseGait::stand);
+  EXPECT_GT(horse.euler_angles().y, 45.0f);
+  EXPECT_EQ(horse_animator.get_float("Turn"), 1.0f);
 }
 
 TEST_F(Riding, TheSleepFlagReachesTheHorsesAnimatorEachFrame) {

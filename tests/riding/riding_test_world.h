@@ -16,11 +16,20 @@
 
 namespace velmaro::testing {
 
+// WASD move, shift runs.
 class HeldKeys : public Input {
  public:
   std::set<std::string, std::less<>> held;
   bool key_pressed(std::string_view) const override { return false; }
   bool key_held(std::string_view key) const override { return held.count(key) != 0; }
+  bool action_held(std::string_view action) const override {
+    return action == "run" && key_held("shift");
+  }
+  glm::vec2 move_axis() const override {
+    static const KeyBindings wasd{
+        {{"forward", {"w"}}, {"back", {"s"}}, {"left", {"a"}}, {"right", {"d"}}}};
+    return move_axis_from_keys(*this, wasd);
+  }
 };
 
 // Records the state hooks it is given, as "enter NAME" / "leave NAME".

@@ -62,6 +62,8 @@ struct TravelWorld {
     std::filesystem::create_directories(data_dir);
     std::ifstream config(std::filesystem::path(VELMARO_SOURCE_DIR) / "config/save.json");
     settings.entries["save"] = nlohmann::json::parse(config);
+    std::ifstream controls(std::filesystem::path(VELMARO_SOURCE_DIR) / "config/controls.json");
+    settings.entries["controls"] = nlohmann::json::parse(controls);  // the camera's look limits
     os.set_data_directory(data_dir);
     services.settings_service = &settings;
     services.os_service = &os;

@@ -126,8 +126,10 @@ TEST(ProjectGame, EveryCityDoorLeadsInAndItsExitBackToTheReturnPoint) {
     ASSERT_EQ(run.scene(), door.level);
     run.walk_into("ExitDoor");
     ASSERT_EQ(run.scene(), "City");
+    // At the return point, come down onto the street (its top is at 20) since.
     const vec3 point = *door_return_point(std::string(door.level));
-    EXPECT_LT(glm::distance(run.object("PlayerBody").position(), point), 1e-3f);
+    EXPECT_LT(glm::distance(run.object("PlayerBody").position(), vec3(point.x, 20.0f, point.z)),
+              1e-3f);
     // Nothing at the return point sends the player on.
     run.game.run_frames(60);
     EXPECT_EQ(run.scene(), "City");
