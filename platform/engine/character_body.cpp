@@ -2,6 +2,10 @@
 
 namespace velmaro {
 
+void CharacterBody::on_frame() {
+  if (!std::exchange(renewed_, false)) walk_ = vec3(0.0f);
+}
+
 nlohmann::json CharacterBody::dump_state() const {
   return {{"grounded", grounded_}, {"walk", {walk_.x, walk_.y, walk_.z}}};
 }

@@ -23,8 +23,13 @@ class CharacterBody : public Component {
   float max_slope = 45.0f;       // degrees; steeper ground stops it like a wall
   float max_fall_speed = 55.0f;  // world units a second
 
-  // World units a second; the vertical part is ignored. Held until changed.
-  void set_walk_velocity(vec3 velocity) { walk_ = {velocity.x, 0.0f, velocity.z}; }
+  // World units a second; the vertical part is ignored. Whatever steers the character sets it
+  // every frame: a walk not renewed for a whole frame lapses, so a control switched off (by a
+  // treadmill, a vehicle) leaves the character standing.
+  void set_walk_velocity(vec3 velocity) {
+    walk_ = {velocity.x, 0.0f, velocity.z};
+    renewed_ = true;
+  }
   vec3 walk_velocity() const { return walk_; }
   // Leaves the ground at the next physics step fast enough to lift it `height` world units;
   // dropped unless the character stands then.
@@ -36,11 +41,13 @@ class CharacterBody : public Component {
   std::optional<float> take_jump() { return std::exchange(jump_, std::nullopt); }
   void store_grounded(bool grounded) { grounded_ = grounded; }
 
+  void on_frame() override;
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<CharacterBody>& type);
 
  private:
   vec3 walk_{0.0f};
+  bool renewed_ = false;
   std::optional<float> jump_;
   bool grounded_ = false;
 };

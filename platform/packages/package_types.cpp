@@ -10,6 +10,7 @@
 #include "platform/packages/user_control.h"
 #include "platform/packages/vehicle.h"
 #include "platform/packages/vehicle_prompt.h"
+#include "platform/packages/world_edge.h"
 
 namespace velmaro {
 
@@ -18,6 +19,7 @@ void register_package_types(TypeRegistry& registry) {
   registry.add<Animator>("Animator");
   registry.add<HorseController>("HorseController");
   registry.add<UserControl>("UserControl");
+  registry.add<WorldEdge>("WorldEdge");
   registry.add<FollowCamera>("FollowCamera");
   registry.add<Vehicle>("Vehicle");
   registry.add<VehiclePrompt>("VehiclePrompt");
