@@ -19,6 +19,8 @@
 
 namespace velmaro {
 
+struct TypeInfo;
+
 // What a field may refer to while a scene is checked and built: objects of the same file,
 // by their id.
 class SceneRefs {
@@ -29,6 +31,9 @@ class SceneRefs {
   virtual bool object_has(const std::string& id,
                           const std::function<bool(const Component&)>& matches) const = 0;
   virtual Object* object(const std::string& id) const = 0;  // only while building
+  // The types of the components the object with that id carries, in order; none where the
+  // refs know no objects.
+  virtual std::vector<const TypeInfo*> component_types(const std::string&) const { return {}; }
 };
 
 // Maps objects of a cloned subtree to their copies.

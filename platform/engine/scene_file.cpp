@@ -168,6 +168,12 @@ class DataRefs final : public SceneRefs {
     return false;
   }
   Object* object(const std::string&) const override { return nullptr; }
+  std::vector<const TypeInfo*> component_types(const std::string& id) const override {
+    std::vector<const TypeInfo*> types;
+    if (auto it = by_id_.find(id); it != by_id_.end())
+      for (const ComponentData& c : it->second->components) types.push_back(c.type);
+    return types;
+  }
 
  private:
   const std::unordered_map<std::string, const ObjectData*>& by_id_;
@@ -361,6 +367,11 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
         if (!field) at().fail("unknown field");
         if (auto error = field->check(value, refs); !error.empty()) at().fail(error);
       }
+  for (const auto& object : scene.objects)
+    for (const auto& component : object.components)
+      if (component.type->check)
+        if (auto error = component.type->check(component.fields, object.id, refs); !error.empty())
+          where.object(object.id).component(*component.type).fail(error);
 
   scene.objects = order_by_parent(std::move(scene.objects), where);
   return scene;

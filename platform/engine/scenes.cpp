@@ -16,6 +16,11 @@ class BuiltRefs final : public SceneRefs {
     return true;  // checked when the file was read
   }
   Object* object(const std::string& id) const override { return objects.at(id); }
+  std::vector<const TypeInfo*> component_types(const std::string& id) const override {
+    std::vector<const TypeInfo*> types;
+    for (const auto& component : objects.at(id)->components()) types.push_back(&component->type());
+    return types;
+  }
   std::unordered_map<std::string, Object*> objects;
 };
 

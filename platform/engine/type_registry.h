@@ -46,6 +46,12 @@ struct TypeInfo {
   std::unique_ptr<Component> prototype;  // a default instance, to ask what the type derives from
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  // Checks the fields a scene sets on a component of this type together, when the scene is
+  // read: what no single field can tell (a button's bound operation, an animator's graph).
+  // Returns what is wrong, or an empty string.
+  using ComponentCheck = std::string (*)(const nlohmann::json& fields, const std::string& object_id,
+                                         const SceneRefs& refs);
+  ComponentCheck check = nullptr;
 
   const FieldInfo* find_field(std::string_view field) const;
   const OperationInfo* find_operation(std::string_view operation) const;
@@ -89,6 +95,11 @@ class TypeBuilder {
                                 }});
     return *this;
   }
+  TypeBuilder& check(TypeInfo::ComponentCheck fn) {
+    info_.check = fn;
+    return *this;
+  }
+
   // An operation that is a routine: calling it starts the routine on the component.
   TypeBuilder& operation(std::string name, Routine (T::*fn)()) {
     info_.operations.push_back({std::move(name), false, [fn](Component& c, const std::string&) {

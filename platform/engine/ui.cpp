@@ -7,6 +7,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/ui_layout.h"
 #include "platform/engine/world.h"
+#include "platform/files/excerpt.h"
 #include "platform/services/audio.h"
 
 namespace velmaro {
@@ -34,8 +35,29 @@ bool UiButton::press() {
   return false;
 }
 
+namespace {
+
+// A bound button must name a component its target carries and an operation of that type, so
+// that a press cannot fail for want of either.
+std::string check_binding(const nlohmann::json& fields, const std::string&, const SceneRefs& refs) {
+  const auto target = fields.find("target");
+  if (target == fields.end() || !target->is_string()) return {};
+  const std::string component = fields.value("component", std::string());
+  const std::string operation = fields.value("operation", std::string());
+  for (const TypeInfo* type : refs.component_types(target->get<std::string>())) {
+    if (type->name != component) continue;
+    if (type->find_operation(operation)) return {};
+    return "the operation " + quoted_excerpt(operation) + " is not one of " + component;
+  }
+  return "the target " + quoted_excerpt(target->get<std::string>()) + " has no component " +
+         quoted_excerpt(component);
+}
+
+}  // namespace
+
 void UiButton::describe(TypeBuilder<UiButton>& type) {
-  type.field("target", &UiButton::target)
+  type.check(&check_binding)
+      .field("target", &UiButton::target)
       .field("component", &UiButton::component)
       .field("operation", &UiButton::operation)
       .field("argument", &UiButton::argument)

@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/files/excerpt.h"
 
 namespace velmaro {
 
@@ -125,8 +126,36 @@ nlohmann::json Animator::dump_state() const {
   return out;
 }
 
+namespace {
+
+// The graph a scene gives an animator, checked when the scene is read, with the hooks its
+// states name present on the animator's object.
+std::string check_graph(const nlohmann::json& fields, const std::string& object_id,
+                        const SceneRefs& refs) {
+  const auto field = [&](const char* key) { return fields.value(key, nlohmann::json()); };
+  try {
+    const AnimatorGraph graph =
+        read_animator_graph(field("parameters"), field("states"), field("transitions"));
+    const auto types = refs.component_types(object_id);
+    for (const AnimatorStateInfo& state : graph.states)
+      for (const std::string& hook : state.hooks) {
+        bool present = false;
+        for (const TypeInfo* type : types) present = present || type->name == hook;
+        if (!present)
+          return "state " + quoted_excerpt(state.name) + ": hook " + quoted_excerpt(hook) +
+                 " has no component on the animator's object";
+      }
+  } catch (const AnimatorGraphError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+}  // namespace
+
 void Animator::describe(TypeBuilder<Animator>& type) {
-  type.field("parameters", &Animator::parameters)
+  type.check(&check_graph)
+      .field("parameters", &Animator::parameters)
       .field("states", &Animator::states)
       .field("transitions", &Animator::transitions)
       .field("root_motion", &Animator::root_motion)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/files/excerpt.h"
+
 namespace velmaro {
 namespace {
 
@@ -17,7 +19,7 @@ void only_keys(const json& value, const std::string& where,
   for (const auto& [key, unused] : value.items()) {
     bool known = false;
     for (auto allowed : keys) known = known || key == allowed;
-    if (!known) fail(where, "unknown key \"" + key + "\"");
+    if (!known) fail(where, "unknown key " + quoted_excerpt(key));
   }
 }
 
@@ -29,7 +31,7 @@ const json& list_or_empty(const json& value, const std::string& what) {
 }
 
 std::string in_quotes(const std::string& text) {
-  return "\"" + text + "\"";
+  return quoted_excerpt(text);
 }
 
 std::string read_name(const json& value, const char* key, const std::string& where) {

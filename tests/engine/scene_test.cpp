@@ -124,6 +124,13 @@ TEST(SceneFile, EachBrokenFileNamesWhatIsWrongAndWhere) {
        "t.json: object \"a\", component UiButton, field \"target\": refers to \"z\", which is not "
        "an "
        "object of this scene"},
+      {R"({"objects": [{"id": "a", "components": [{"type": "UiText"}, {"type": "UiButton",
+          "fields": {"target": "a", "component": "UiText", "operation": "Shout"}}]}]})",
+       "t.json: object \"a\", component UiButton: the operation \"Shout\" is not one of UiText"},
+      {R"({"objects": [{"id": "a", "components": [{"type": "UiButton",
+          "fields": {"target": "a", "component": "Camera", "operation": "Shout"}}]}]})",
+       "t.json: object \"a\", component UiButton: the target \"a\" has no component "
+       "\"Camera\""},
       {R"({"objects": [{"id": "a", "colliders": [{"shape": "cone"}]}]})",
        "t.json: object \"a\", field \"colliders[0]\", field \"shape\": expected \"box\", "
        "\"sphere\" or "

@@ -167,5 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"Speed\" must start as true, false or a number"}),
     [](const ::testing::TestParamInfo<BadStates>& info) { return info.param.what; });
 
+// In a scene file the same faults are errors when the file is read, naming file and object.
+TEST(AnimatorScene, ABadGraphIsAnErrorWhenTheSceneIsRead) {
+  RidingWorld t;
+  const auto refusal = [&](const std::string& fields) {
+    try {
+      parse_scene(R"({"objects": [{"id": "pony", "components": [{"type": "BlendIdle"},
+                    {"type": "Animator", "fields": )" +
+                      fields + "}]}]}",
+                  "t", "t.json", t.world.types());
+    } catch (const SceneError& error) {
+      return std::string(error.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(refusal(R"({"states": [{"name": "Idle"}],
+                        "transitions": [{"from": "Idle", "to": "Gallop"}]})"),
+            "t.json: object \"pony\", component Animator: transition #0: \"to\" names no state: "
+            "\"Gallop\"");
+  EXPECT_EQ(refusal(R"({"states": [{"name": "Idle", "hooks": ["Rein"]}]})"),
+            "t.json: object \"pony\", component Animator: state \"Idle\": hook \"Rein\" has no "
+            "component on the animator's object");
+  EXPECT_EQ(refusal(R"({"states": [{"name": "Idle", "hooks": ["BlendIdle"]}]})"), "accepted");
+}
+
 }  // namespace
 }  // namespace velmaro::testing

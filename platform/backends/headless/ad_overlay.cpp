@@ -1,10 +1,12 @@
 #include "platform/backends/headless/ad_overlay.h"
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/bounded_file.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro::headless {
 namespace {
@@ -26,9 +28,9 @@ double number_at(const nlohmann::json& config, const std::filesystem::path& file
 
 AdOverlayConfig load_ad_overlay_config(const std::filesystem::path& file) {
   AdOverlayConfig config;
-  std::ifstream in(file);
-  if (!in) return config;
-  nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  std::error_code unused;
+  if (!std::filesystem::exists(file, unused)) return config;
+  const nlohmann::json json = read_json_file(file, kMaxConfigFileBytes, file.string());
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
   config.interstitial_close_after_seconds = number_at(
       json, file, "interstitial_close_after_seconds", config.interstitial_close_after_seconds);

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 
 #include "platform/backends/headless/backend_script_commands.h"
 #include "platform/backends/headless/script_runner.h"
@@ -16,6 +15,8 @@
 #include "platform/backends/sdl/window_os.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/files/bounded_file.h"
+#include "platform/files/json_document.h"
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
@@ -35,9 +36,9 @@ struct WindowLook {
 
 WindowLook read_window_look(const std::filesystem::path& file) {
   WindowLook look;
-  std::ifstream in(file);
-  if (!in) return look;
-  const auto json = nlohmann::json::parse(in, nullptr, false);
+  std::error_code unused;
+  if (!std::filesystem::exists(file, unused)) return look;
+  const auto json = read_json_file(file, kMaxConfigFileBytes, file.string());
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
   if (json.contains("font")) {
     if (!json["font"].is_string())
