@@ -1,6 +1,9 @@
 #include "riding/change_camera.h"
 
 #include "platform/packages/user_control.h"
+#include "platform/packages/vehicle.h"
+#include "platform/services/services.h"
+#include "platform/services/settings.h"
 
 namespace velmaro {
 namespace {
@@ -28,6 +31,7 @@ void ChangeCamera::on_start() {
 }
 
 void ChangeCamera::on_frame() {
+  if (Vehicle::driven_by_player) return Drive();
   if (!Player->get<UserControl>().enabled()) return Change1();
   if (Player->get<UserControl>().enabled()) Change2();
 }
@@ -41,6 +45,13 @@ void ChangeCamera::Change1() {
 void ChangeCamera::Change2() {
   apply(*cam, kWalking);
   jump->set_active(true);
+  horsepanel->set_active(false);
+}
+
+void ChangeCamera::Drive() {
+  if (!driving_) driving_ = read_vehicle_camera(services().settings().file("vehicles"));
+  apply(*cam, {driving_->distance, driving_->aim_height});
+  jump->set_active(false);
   horsepanel->set_active(false);
 }
 

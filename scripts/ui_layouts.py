@@ -51,6 +51,11 @@ GAME = {
     "MountButton": at(1, 1, 260, 110, -60, -320, 48, pivot=(1, 1)),
     "HorsePanel": panel(at(0, 1, 420, 160, 40, -40, 40, pivot=(0, 1))),
     "DismountButton": at(0.5, 0.5, 300, 110, 0, 0, 44),
+    # Where the riding panel is: the two never show together.
+    "VehiclePanel": panel(at(0, 1, 900, 260, 40, -40, 40, pivot=(0, 1))),
+    "Speedometer": at(0, 0, 300, 100, 20, 20, 56, pivot=(0, 0)),
+    **{f"{name}Control": at(0, 1, 160, 110, 20 + i * 175, -20, 36, pivot=(0, 1))
+       for i, name in enumerate(["Left", "Right", "Brake", "Throttle", "Handbrake"])},
     "PauseCanvas": stretch(fill=True),
     "PausedText": at(0.5, 0, 800, 150, 0, 150, 110, pivot=(0.5, 0)),
     **column(0.5, 380, 140, 520, 110,

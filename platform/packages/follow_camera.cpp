@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "platform/engine/game_time.h"
+#include "platform/packages/vehicle.h"
+#include "platform/packages/vehicle_camera.h"
 #include "platform/services/input.h"
 #include "platform/services/services.h"
+#include "platform/services/settings.h"
 
 namespace velmaro {
 
@@ -59,8 +62,18 @@ void FollowCamera::on_frame() {
     const float rate = distance_rate * time().frame_step();
     placed_distance_ += (distance - placed_distance_) * std::clamp(rate, 0.0f, 1.0f);
   }
+  swing_behind_vehicle();
   const quat facing = rotation_from_euler({orbit_pitch, orbit_yaw, 0.0f});
   object().set_pose(aim - facing * vec3(0, 0, 1) * placed_distance_, facing);
+}
+
+void FollowCamera::swing_behind_vehicle() {
+  const Vehicle* vehicle = player_vehicle_carrying(target.get());
+  if (!vehicle) return;
+  if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
+  if (vehicle->forward_speed() < swing_->min_speed) return;
+  orbit_yaw =
+      swung_yaw(orbit_yaw, vehicle->object().euler_angles().y, swing_->rate * time().frame_step());
 }
 
 nlohmann::json FollowCamera::dump_state() const {

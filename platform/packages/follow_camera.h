@@ -10,9 +10,12 @@
 //
 // Every frame the player's look input (Input::look_axis) turns the orbit: right turns the yaw,
 // up lowers the pitch, which stays within config/controls.json's camera limits.
+// While the target rides in the vehicle the player drives, the orbit swings round behind the
+// vehicle as it drives forwards (vehicle_camera.h).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +23,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
 #include "platform/packages/play_tuning.h"
+#include "platform/packages/vehicle_camera.h"
 
 namespace velmaro {
 
@@ -53,8 +57,10 @@ class FollowCamera : public Component {
 
  private:
   void follow_look();
+  void swing_behind_vehicle();
 
   std::vector<std::function<void()>> start_steps_;
+  std::optional<VehicleCamera> swing_;
   bool cursor_shown_ = true;
   float placed_distance_ = 0.0f;
   bool placed_ = false;

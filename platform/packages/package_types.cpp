@@ -9,6 +9,7 @@
 #include "platform/packages/traffic_manager.h"
 #include "platform/packages/user_control.h"
 #include "platform/packages/vehicle.h"
+#include "platform/packages/vehicle_dashboard.h"
 #include "platform/packages/vehicle_prompt.h"
 #include "platform/packages/world_edge.h"
 
@@ -23,6 +24,7 @@ void register_package_types(TypeRegistry& registry) {
   registry.add<FollowCamera>("FollowCamera");
   registry.add<Vehicle>("Vehicle");
   registry.add<VehiclePrompt>("VehiclePrompt");
+  registry.add<VehicleDashboard>("VehicleDashboard");
   registry.add<ParticleSystem>("ParticleSystem");
   registry.add<Renderer>("Renderer");
   registry.add<TrafficManager>("TrafficManager");

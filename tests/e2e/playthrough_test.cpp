@@ -84,6 +84,29 @@ TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
   EXPECT_EQ(object(parked, "GetOutSedanButton")->at("active"), false);
 }
 
+TEST_F(Playthrough, DrivingShowsTheDashboardNotTheHorseAndTheCameraSwingsBehindAfterATurn) {
+  const json turned =
+      play(drive_the_sedan() + "hold w\nhold d\nseconds 1.5\nrelease d\nseconds 2\n");
+  const json& sedan = *object(turned, "Sedan");
+  const double heading = sedan["rotation"][1].get<double>();
+  EXPECT_GT(heading, 30.0);  // turned right
+  EXPECT_LT(heading, 180.0);
+  const json& camera = object(turned, "MainCamera")->at("components")["FollowCamera"];
+  EXPECT_NEAR(camera["orbit_yaw"].get<double>(), heading, 5.0);
+  EXPECT_EQ(camera["distance"], 6.0);
+  for (const char* hidden : {"HorsePanel", "JumpButton"})
+    EXPECT_EQ(object(turned, hidden)->at("active"), false) << hidden;
+  EXPECT_EQ(object(turned, "VehiclePanel")->at("active"), true);
+  const double kmh = sedan["components"]["Vehicle"]["speed_kmh"].get<double>();
+  EXPECT_GT(kmh, 20.0);
+  EXPECT_EQ(object(turned, "Speedometer")->at("text"),
+            std::to_string(static_cast<long>(std::lround(kmh))) + " km/h");
+
+  const json walking = play(drive_the_sedan() + "press GetOutSedanButton\nseconds 0.5\n");
+  EXPECT_EQ(object(walking, "VehiclePanel")->at("active"), false);
+  EXPECT_EQ(object(walking, "JumpButton")->at("active"), true);
+}
+
 TEST_F(Playthrough, ARestartKeepsTheProgress) {
   play(kIntoTheCity + R"(
 move Player 956 20.5 830

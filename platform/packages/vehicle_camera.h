@@ -1,0 +1,32 @@
+// The follow camera behind a vehicle: while the camera's target rides in the vehicle the
+// player drives, the camera's orbit swings round to the vehicle's heading once it drives
+// forwards, so that after a turn the camera comes round behind it again. The swing's rate,
+// the speed it needs, and the camera's distance and aim height while driving are
+// config/vehicles.json's "camera".
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/object.h"
+
+namespace velmaro {
+
+class Vehicle;
+
+struct VehicleCamera {
+  float rate = 3.0f;        // per second: the share of the angle left that is closed, times dt
+  float min_speed = 2.0f;   // metres a second forwards, below which the camera stays put
+  float distance = 6.0f;    // world units behind the aim point
+  float aim_height = 1.0f;  // world units above the camera's target
+};
+
+// Throws std::runtime_error naming the file and the key.
+VehicleCamera read_vehicle_camera(const nlohmann::json& vehicles_file);
+
+// The player-driven vehicle on `target` or on one of its ancestors, or null.
+const Vehicle* player_vehicle_carrying(const Object& target);
+
+// `yaw` turned by `fraction` (0 to 1) of the shorter way to `heading`, in [0, 360) degrees.
+float swung_yaw(float yaw, float heading, float fraction);
+
+}  // namespace velmaro
