@@ -4,8 +4,10 @@
 #include "platform/packages/animator.h"
 #include "platform/packages/follow_camera.h"
 #include "platform/packages/horse_controller.h"
+#include "platform/packages/lane_follower.h"
 #include "platform/packages/particle_system.h"
 #include "platform/packages/renderer.h"
+#include "platform/packages/traffic_lane.h"
 #include "platform/packages/traffic_manager.h"
 #include "platform/packages/user_control.h"
 #include "platform/packages/vehicle.h"
@@ -28,6 +30,8 @@ void register_package_types(TypeRegistry& registry) {
   registry.add<ParticleSystem>("ParticleSystem");
   registry.add<Renderer>("Renderer");
   registry.add<TrafficManager>("TrafficManager");
+  registry.add<TrafficLane>("TrafficLane");
+  registry.add<LaneFollower>("LaneFollower");
 }
 
 }  // namespace velmaro

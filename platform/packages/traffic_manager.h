@@ -12,11 +12,15 @@
 // while `live_people` is below `max_people`, at a spawn point's pose, and counts it live.
 // Prototypes and spawn points are picked with the world's seeded random source, so a run
 // repeats exactly. Prototypes may be kept inactive in the scene; every clone is switched on.
+// A spawn point is taken while a lane follower, a vehicle or the on-foot character ("Player")
+// stands within `spawn_clearance` of it: the pick then waits, and is made the first frame the
+// point is free, so that nothing spawns inside another actor.
 // Others (respawners, despawners) lower and raise the live counts as traffic leaves and comes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,7 +41,8 @@ class TrafficManager : public Component {
   std::vector<Ref<Object>> vehicle_prototypes;
   std::vector<Ref<Object>> people_prototypes;
   std::vector<Ref<Object>> spawn_points;
-  float spawn_interval = 1.0f;  // game seconds between two spawns of one kind
+  float spawn_interval = 1.0f;   // game seconds between two spawns of one kind
+  float spawn_clearance = 8.0f;  // world units, on the ground plane
 
   std::int32_t live_vehicles = 0;  // runtime counts, not editor data
   std::int32_t live_people = 0;
@@ -57,11 +62,21 @@ class TrafficManager : public Component {
 
  private:
   void follow_the_camera();
-  // Clones one prototype at a spawn point and counts it, when `live` is below `max`.
-  void spawn(const std::vector<Ref<Object>>& prototypes, std::int32_t& live, std::int32_t max);
+  struct Pick {
+    Ref<Object> prototype;
+    Ref<Object> point;
+  };
+  // Picks a prototype and a spawn point when `live` is below `max` and nothing waits.
+  void pick(const std::vector<Ref<Object>>& prototypes, std::int32_t live, std::int32_t max,
+            std::optional<Pick>& waiting);
+  // Clones the waiting pick and counts it, once its point is free.
+  void spawn(std::optional<Pick>& waiting, std::int32_t& live);
+  bool taken(const Object& point) const;
 
   std::vector<std::function<void()>> start_steps_;
   double next_spawn_at_ = 0.0;  // game seconds
+  std::optional<Pick> waiting_vehicle_;
+  std::optional<Pick> waiting_person_;
 };
 
 }  // namespace velmaro
