@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/headless_game.h"
@@ -25,6 +26,21 @@ inline GameOptions test_options(const std::string& name, const std::string& scen
   options.first_scene = scene;
   options.culture = "en_US";
   return options;
+}
+
+// A game on the project's own configuration and scenes, from the menu, with a fresh data
+// directory.
+inline GameOptions project_options(const std::string& name) {
+  GameOptions options = test_options(name, "ToMenu");
+  options.scene_dir = std::filesystem::path(VELMARO_SOURCE_DIR) / "scenes";
+  return options;
+}
+
+// The dump's entry for the object of that name.
+inline nlohmann::json object_named(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& object : dump["objects"])
+    if (object["name"] == name) return object;
+  throw std::runtime_error("no object " + name + " in the dump");
 }
 
 inline std::filesystem::path write_script(const std::filesystem::path& dir,

@@ -87,13 +87,6 @@ inline const ObjectData* find_object(const SceneData& scene, const std::string& 
   return nullptr;
 }
 
-// A game on the project's configuration and scenes, with a fresh data directory.
-inline GameOptions project_options(const std::string& name) {
-  GameOptions options = test_options(name, "ToMenu");
-  options.scene_dir = kSceneRoot;
-  return options;
-}
-
 // The scenes built side by side in one world, without starting them.
 struct BuiltScenes {
   HeadlessGame game;

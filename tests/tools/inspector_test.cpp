@@ -18,26 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-GameOptions project_options(const std::string& name) {
-  GameOptions options;
-  options.root = VELMARO_SOURCE_DIR;
-  options.data_dir = fresh_data_dir("tools-" + name);
-  options.culture = "en_US";
-  return options;
-}
-
-json object_named(const json& dump, const std::string& name) {
-  for (const auto& object : dump["objects"])
-    if (object["name"] == name) return object;
-  throw std::runtime_error("no object " + name);
-}
-
 // The game in the offscreen window, in the home with its wallet.
 struct InTheHome {
   WindowGame game;
   InTheHome(const std::string& name)
       : game((::setenv("SDL_VIDEODRIVER", "offscreen", 1), ::setenv("SDL_AUDIODRIVER", "dummy", 1),
-              project_options(name)),
+              project_options("tools-" + name)),
              {{1280, 720, false}, false}) {
     if (!game.start()) throw std::runtime_error("the game does not start");
     run("seconds 3\npress PlayButton\nframes 2\nad close\nframes 2");

@@ -18,14 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-GameOptions project_options(const std::string& name) {
-  GameOptions options;
-  options.root = VELMARO_SOURCE_DIR;
-  options.data_dir = fresh_data_dir("tools-" + name);
-  options.culture = "en_US";
-  return options;
-}
-
 void push_key(SDL_EventType type, SDL_Keycode key) {
   SDL_Event event{};
   event.type = type;
@@ -44,12 +36,6 @@ void push_click(int x, int y) {
   SDL_PushEvent(&event);
 }
 
-json object_named(const json& dump, const std::string& name) {
-  for (const auto& object : dump["objects"])
-    if (object["name"] == name) return object;
-  throw std::runtime_error("no object " + name);
-}
-
 std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -63,7 +49,7 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameDump) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     WindowBackendOptions window{{1280, 720, false}, false, {recording}};
-    WindowGame game(project_options("recorded"), window);
+    WindowGame game(project_options("tools-recorded"), window);
     ASSERT_TRUE(game.start());
     game.run_frames(180);
     const json play = object_named(game.dump(), "PlayButton")["rect"];
@@ -99,7 +85,7 @@ TEST(Recording, AWindowSessionReplaysHeadlessToTheSameDump) {
   ASSERT_EQ(played["wallet"]["balance"], 4321);
   ASSERT_EQ(object_named(played, "PauseCanvas")["active"], true) << script;
 
-  HeadlessGame headless(project_options("replayed"));
+  HeadlessGame headless(project_options("tools-replayed"));
   ASSERT_TRUE(headless.start());
   std::ostringstream out;
   auto* previous = std::cout.rdbuf(out.rdbuf());

@@ -20,11 +20,9 @@ namespace {
 
 using nlohmann::json;
 
-GameOptions project_options(const std::string& name) {
-  GameOptions options;
-  options.root = VELMARO_SOURCE_DIR;
-  options.data_dir = fresh_data_dir("window-" + name);
-  options.culture = "en_US";
+// The device profile is fixed, so the window's dump matches a headless one on any machine.
+GameOptions window_options(const std::string& name) {
+  GameOptions options = project_options("window-" + name);
   options.memory_mb = 4096;
   options.processors = 8;
   return options;
@@ -34,7 +32,7 @@ struct Window {
   WindowGame game;
 
   explicit Window(const std::string& name, const char* audio = "dummy")
-      : game((setup_environment(audio), project_options(name)), {{1280, 720, false}, false}) {
+      : game((setup_environment(audio), window_options(name)), {{1280, 720, false}, false}) {
     if (!game.start()) throw std::runtime_error("the game does not start");
   }
   static void setup_environment(const char* audio) {
@@ -58,12 +56,6 @@ struct Window {
     return render::read_png(file);
   }
 };
-
-json object_named(const json& dump, const std::string& name) {
-  for (const auto& object : dump["objects"])
-    if (object["name"] == name) return object;
-  throw std::runtime_error("no object " + name);
-}
 
 std::string centre_of(const json& object) {
   const auto& r = object["rect"];
@@ -246,7 +238,7 @@ TEST(Window, TheSameScriptGivesTheSameStateAsHeadless) {
   // One game at a time: the long-lived objects are registered class-wide.
   json in_window = json::parse(Window("same-as-headless").run(script));
 
-  HeadlessGame headless(project_options("same-as-headless-headless"));
+  HeadlessGame headless(window_options("same-as-headless-headless"));
   ASSERT_TRUE(headless.start());
   std::ostringstream out;
   auto* previous = std::cout.rdbuf(out.rdbuf());
