@@ -14,18 +14,12 @@
 #include "platform/packages/vehicle.h"
 #include "platform/physics/physics_system.h"
 #include "platform/services/input.h"
+#include "tests/vehicles/held_keys.h"
 #include "traffic_fx/col_calculate.h"
 #include "traffic_fx/traffic_fx_types.h"
 
 namespace velmaro::testing {
 namespace {
-
-class HeldKeys : public Input {
- public:
-  std::set<std::string, std::less<>> held;
-  bool key_pressed(std::string_view) const override { return false; }
-  bool key_held(std::string_view key) const override { return held.count(key) != 0; }
-};
 
 const TypeRegistry& types() {
   static const TypeRegistry registry = [] {
