@@ -1,7 +1,7 @@
 #include "platform/engine/scene_file.h"
 
+#include <array>
 #include <cctype>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,35 +17,79 @@ namespace {
 
 using nlohmann::json;
 
-// Builds "file: object "id", component T, field "f": what" from what is known so far.
+// Builds "file: object "id", component T, field "f": what" from what is known so far. The
+// parts are kept as views and indexes and only spelled out when a check fails: a place is
+// made for every object, collider and component read.
 class Where {
  public:
-  // Kept by reference: a scene's places are made for every object read, and `file` outlives
-  // them all.
+  // Kept by reference: `file`, and every id, field name and type a part names, outlive the
+  // places made while reading the scene.
   explicit Where(const std::string& file) : file_(&file) {}
-  Where object(const std::string& id) const { return with("object " + quoted_excerpt(id)); }
-  Where component(const TypeInfo& type) const { return with("component " + type.name); }
-  Where unknown_component(const std::string& type) const {
-    return with("component " + quoted_excerpt(type));
+  Where object(std::string_view id) const { return with({Part::object, id}); }
+  Where object_number(std::size_t index) const { return with({Part::object_number, {}, index}); }
+  Where component(const TypeInfo& type) const { return with({Part::component, type.name}); }
+  Where component_number(std::size_t index) const {
+    return with({Part::component_number, {}, index});
   }
-  Where field(const std::string& name) const { return with("field " + quoted_excerpt(name)); }
-  Where with_part(std::string part) const { return with(std::move(part)); }
+  Where unknown_component(std::string_view type) const {
+    return with({Part::unknown_component, type});
+  }
+  Where field(std::string_view name) const { return with({Part::field, name}); }
+  Where field_item(std::string_view name, std::size_t index) const {
+    return with({Part::field_item, name, index});
+  }
   [[noreturn]] void fail(const std::string& what) const {
     std::string message = *file_;
-    for (std::size_t i = 0; i < parts_.size(); ++i) message += (i == 0 ? ": " : ", ") + parts_[i];
+    for (std::size_t i = 0; i < count_; ++i) message += (i == 0 ? ": " : ", ") + spelled(parts_[i]);
     throw SceneError(message + ": " + what);
   }
 
  private:
-  Where with(std::string part) const {
-    Where next(*file_);
-    next.parts_.reserve(parts_.size() + 1);
-    next.parts_.insert(next.parts_.end(), parts_.begin(), parts_.end());
-    next.parts_.push_back(std::move(part));
+  struct Part {
+    enum Kind {
+      object,
+      object_number,
+      component,
+      component_number,
+      unknown_component,
+      field,
+      field_item
+    };
+    Kind kind;
+    std::string_view text;
+    std::size_t index = 0;
+  };
+  static constexpr std::size_t kMaxParts = 4;
+
+  static std::string spelled(const Part& part) {
+    const std::string text(part.text);
+    switch (part.kind) {
+      case Part::object:
+        return "object " + quoted_excerpt(text);
+      case Part::object_number:
+        return "object #" + std::to_string(part.index);
+      case Part::component:
+        return "component " + text;
+      case Part::component_number:
+        return "component #" + std::to_string(part.index);
+      case Part::unknown_component:
+        return "component " + quoted_excerpt(text);
+      case Part::field:
+        return "field " + quoted_excerpt(text);
+      case Part::field_item:
+        return "field " + quoted_excerpt(text + "[" + std::to_string(part.index) + "]");
+    }
+    return text;
+  }
+  Where with(Part part) const {
+    Where next = *this;
+    if (count_ < kMaxParts) next.parts_[next.count_++] = part;
     return next;
   }
+
   const std::string* file_;
-  std::vector<std::string> parts_;
+  std::array<Part, kMaxParts> parts_{};
+  std::size_t count_ = 0;
 };
 
 // `value` is an object.
@@ -156,7 +200,7 @@ BodyData read_body(const json& value, const Where& where) {
 
 class DataRefs final : public SceneRefs {
  public:
-  explicit DataRefs(const std::unordered_map<std::string, const ObjectData*>& by_id)
+  explicit DataRefs(const std::unordered_map<std::string_view, const ObjectData*>& by_id)
       : by_id_(by_id) {}
   bool has_object(const std::string& id) const override { return by_id_.count(id) != 0; }
   bool object_has(const std::string& id,
@@ -176,7 +220,7 @@ class DataRefs final : public SceneRefs {
   }
 
  private:
-  const std::unordered_map<std::string, const ObjectData*>& by_id_;
+  const std::unordered_map<std::string_view, const ObjectData*>& by_id_;
 };
 
 // Takes the components' fields out of `value`.
@@ -207,7 +251,7 @@ ObjectData read_object(json& value, const TypeRegistry& types, const Where& wher
     if (!colliders.is_array()) where.field("colliders").fail("expected a list");
     for (std::size_t i = 0; i < colliders.size(); ++i)
       object.shape->colliders.push_back(
-          read_collider(colliders[i], where.field("colliders[" + std::to_string(i) + "]")));
+          read_collider(colliders[i], where.field_item("colliders", i)));
   }
   if (value.contains("body")) object.shape->body = read_body(value["body"], where.field("body"));
 
@@ -216,7 +260,7 @@ ObjectData read_object(json& value, const TypeRegistry& types, const Where& wher
     if (!components.is_array()) where.field("components").fail("expected a list");
     for (std::size_t i = 0; i < components.size(); ++i) {
       json& c = components[i];
-      const Where at = where.with_part("component #" + std::to_string(i));
+      const Where at = where.component_number(i);
       if (!c.is_object()) at.fail("expected an object");
       if (!c.contains("type") || !c["type"].is_string()) at.fail("needs a \"type\" string");
       const std::string type_name = c["type"].get<std::string>();
@@ -244,15 +288,15 @@ bool has_zero(vec3 v) {
 // errors. Linear in the number of objects, without recursion, however long the chains.
 std::vector<ObjectData> order_by_parent(std::vector<ObjectData> objects, const Where& where) {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::map<std::string, std::size_t> index;
+  std::unordered_map<std::string_view, std::size_t> index;
+  index.reserve(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i) index[objects[i].id] = i;
   enum class State { fresh, visiting, placed };
   std::vector<State> state(objects.size(), State::fresh);
   std::vector<std::size_t> depth(objects.size(), 0);
   std::vector<std::size_t> flattened_by(objects.size(), kNone);  // the object whose scale is 0
-  std::vector<std::size_t> placed_at(objects.size(), kNone);     // its index in `ordered`
-  std::vector<ObjectData> ordered;
-  ordered.reserve(objects.size());
+  std::vector<std::size_t> order;  // the objects are moved only at the end: `index` views their ids
+  order.reserve(objects.size());
   std::vector<std::size_t> chain;
   for (std::size_t start = 0; start < objects.size(); ++start) {
     // Walk up to the first placed ancestor (or the root), then place the walk top-down.
@@ -279,16 +323,18 @@ std::vector<ObjectData> order_by_parent(std::vector<ObjectData> objects, const W
                                                    : flattened_by[parent];
       if (object.shape && !object.shape->colliders.empty() && flattened_by[child] != kNone) {
         const std::size_t flat = flattened_by[child];
-        where.object(flat == child ? object.id : ordered[placed_at[flat]].id)
+        where.object(objects[flat].id)
             .field("scale")
             .fail("a scale of 0 leaves the colliders of " + quoted_excerpt(object.id) +
                   " without volume");
       }
       state[child] = State::placed;
-      placed_at[child] = ordered.size();
-      ordered.push_back(std::move(object));
+      order.push_back(child);
     }
   }
+  std::vector<ObjectData> ordered;
+  ordered.reserve(objects.size());
+  for (std::size_t i : order) ordered.push_back(std::move(objects[i]));
   return ordered;
 }
 
@@ -339,7 +385,7 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
   std::unordered_set<std::string> ids;
   for (std::size_t i = 0; i < objects.size(); ++i) {
     json& value = objects[i];
-    const Where at = where.with_part("object #" + std::to_string(i));
+    const Where at = where.object_number(i);
     if (!value.is_object()) at.fail("expected an object");
     if (!value.contains("id") || !value["id"].is_string() || value["id"].get<std::string>().empty())
       at.fail("needs a non-empty \"id\" string");
@@ -348,7 +394,8 @@ SceneData parse_scene(const std::string& text, const std::string& name, const st
     scene.objects.push_back(read_object(value, types, where.object(id)));
   }
 
-  std::unordered_map<std::string, const ObjectData*> by_id;
+  std::unordered_map<std::string_view, const ObjectData*> by_id;
+  by_id.reserve(scene.objects.size());
   for (const auto& object : scene.objects) by_id[object.id] = &object;
   for (const auto& object : scene.objects)
     if (object.parent && !by_id.count(*object.parent))

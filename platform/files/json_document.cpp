@@ -4,6 +4,7 @@
 
 #include "platform/files/bounded_file.h"
 #include "platform/files/excerpt.h"
+#include "platform/files/fast_json.h"
 
 namespace velmaro {
 namespace {
@@ -77,6 +78,11 @@ std::string line_and_column(std::string_view text, std::size_t position) {
 }  // namespace
 
 json parse_json(std::string_view text, std::string_view source) {
+  if (auto document = parse_json_fast(text)) return std::move(*document);
+  return parse_json_precise(text, source);
+}
+
+json parse_json_precise(std::string_view text, std::string_view source) {
   json root;
   BoundedBuilder builder(root);
   if (json::sax_parse(text.begin(), text.end(), &builder)) return root;

@@ -32,8 +32,13 @@ class JsonError : public std::runtime_error {
 // scene's component is the deepest, at about a dozen levels).
 inline constexpr int kMaxJsonDepth = 64;
 
-// Throws JsonError "SOURCE: what" (just "what" for an empty source).
+// Throws JsonError "SOURCE: what" (just "what" for an empty source). Well-formed text is read
+// by parse_json_fast; everything else by parse_json_precise, which gives the same documents.
 nlohmann::json parse_json(std::string_view text, std::string_view source);
+
+// The reader every error comes from: it knows the byte, line and column where the text is
+// wrong. Slower than parse_json on well-formed text.
+nlohmann::json parse_json_precise(std::string_view text, std::string_view source);
 
 // read_bounded_file and parse_json; throws FileReadError or JsonError naming `shown`.
 nlohmann::json read_json_file(const std::filesystem::path& path, std::size_t max_bytes,

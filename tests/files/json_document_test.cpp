@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files/fast_json.h"
 #include "platform/files/json_document.h"
 
 namespace velmaro::testing {
@@ -40,8 +41,9 @@ TEST(JsonDocument, RefusesWhatTheGameCannotHold) {
        "scenes/t.json: the number \"1e400\" at byte 19 (line 1, column 19) is beyond the range "
        "of a double"},
       {"[-" + std::string(400, '9') + "]",
-       "scenes/t.json: the number \"-" + std::string(39, '9') + "...\" at byte 402 "
-       "(line 1, column 402) is beyond the range of a double"},
+       "scenes/t.json: the number \"-" + std::string(39, '9') +
+           "...\" at byte 402 "
+           "(line 1, column 402) is beyond the range of a double"},
       {nested(kMaxJsonDepth + 1), "scenes/t.json: nested deeper than 64 levels"},
       // 100,000 levels overflowed the stack when the document was copied.
       {std::string(100'000, '['), "scenes/t.json: nested deeper than 64 levels"},
@@ -51,6 +53,43 @@ TEST(JsonDocument, RefusesWhatTheGameCannotHold) {
     SCOPED_TRACE(c.text.substr(0, 60));
     EXPECT_EQ(refusal(c.text), c.message);
   }
+}
+
+TEST(JsonDocument, WellFormedTextIsReadFastToTheSameDocument) {
+  const std::string scene =
+      R"({"objects": [{"id": "a", "position": [1, -2, 0.5], "tags": ["\u00e9", true, null]}]})";
+  const auto fast = parse_json_fast(scene);
+  ASSERT_TRUE(fast);
+  EXPECT_EQ(*fast, parse_json_precise(scene, "t"));
+
+  const auto numbers = parse_json_fast("[5, -5, 2.0, 18446744073709551615, 1e-400]");
+  ASSERT_TRUE(numbers);
+  EXPECT_TRUE((*numbers)[0].is_number_unsigned());
+  EXPECT_TRUE((*numbers)[1].is_number_integer() && !(*numbers)[1].is_number_unsigned());
+  EXPECT_TRUE((*numbers)[2].is_number_float());
+  EXPECT_EQ((*numbers)[3].get<std::uint64_t>(), UINT64_MAX);
+  EXPECT_EQ((*numbers)[4].get<double>(), 0.0);
+  EXPECT_EQ(parse_json_fast(R"({"a": 1, "a": 2})"), json::parse(R"({"a": 2})"));
+}
+
+// What the fast reader refuses or might read differently, the precise one reads or refuses.
+TEST(JsonDocument, TheFastReaderLeavesTheDoubtfulToThePreciseOne) {
+  const std::string doubtful[] = {
+      "[-0]",                        // a signed zero integer
+      "\xEF\xBB\xBF[1]",             // a byte order mark
+      "[123456789012345678901234]",  // an integer beyond 64 bits
+      "[1e400]",
+      nested(kMaxJsonDepth + 1),
+      "[1,]",  // refused
+  };
+  for (const auto& text : doubtful) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(parse_json_fast(text));
+  }
+  EXPECT_TRUE(parse_json("[-0]", "t")[0].is_number_integer());
+  EXPECT_FALSE(parse_json("[-0]", "t")[0].is_number_unsigned());
+  EXPECT_EQ(parse_json("\xEF\xBB\xBF[1]", "t"), json::parse("[1]"));
+  EXPECT_TRUE(parse_json("[123456789012345678901234]", "t")[0].is_number_float());
 }
 
 TEST(JsonDocument, IntegersAreReadExactlyOrNotAtAll) {
