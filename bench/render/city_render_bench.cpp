@@ -1,8 +1,8 @@
 // The City drawn at 1280 x 720 offscreen (OpenGL ES 3.0 on whatever the machine offers, Mesa's
 // software rasteriser on a machine without a GPU): one rendered frame instanced, the same
 // frame with one draw call per primitive, and the whole game running with the main thread's
-// time split into game logic, physics and render submission. Frames per second are counted
-// with the GPU's work finished each frame.
+// time split into game logic, physics and render submission, at full and at lower render
+// scales. Frames per second are counted with the GPU's work finished each frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -77,11 +77,12 @@ struct CityScene {
     game.reset();
     std::filesystem::remove_all(options.data_dir);
   }
-  bool start() {
+  bool start(float scale = 1.0f) {
     if (!game->start()) return false;
     game->run_frames(120);  // everything started, the first background loads done
-    // The driver compiles shaders on their first use; that is start-up, not a frame.
-    for (int i = 0; i < 3; ++i) renderer->draw(game->world(), kWidth, kHeight);
+    // The driver compiles shaders on their first use, and the scaled framebuffer is made on
+    // the first scaled draw; that is start-up, not a frame.
+    for (int i = 0; i < 3; ++i) renderer->draw(game->world(), kWidth, kHeight, scale);
     glFinish();
     return true;
   }
@@ -116,11 +117,13 @@ BENCHMARK(BM_CityRenderFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The whole game: one frame of logic and physics, then the frame drawn.
+// The whole game: one frame of logic and physics, then the frame drawn. Arg: the render scale
+// in percent; below 100 the world is drawn smaller and stretched over the 1280 x 720 frame.
 void BM_CityGameFrame(benchmark::State& state) {
+  const float scale = float(state.range(0)) / 100.0f;
   LogCapture quiet;
   CityScene city;
-  if (!city.start()) return state.SkipWithError("the City scene does not load");
+  if (!city.start(scale)) return state.SkipWithError("the City scene does not load");
   World& world = city.game->world();
   HookClock hooks;
   Simulation* physics = world.simulation();
@@ -134,7 +137,7 @@ void BM_CityGameFrame(benchmark::State& state) {
     const auto started = Clock::now();
     city.game->run_frame();
     const auto simulated = Clock::now();
-    stats = city.renderer->draw(world, kWidth, kHeight);
+    stats = city.renderer->draw(world, kWidth, kHeight, scale);
     glFinish();
     frames += simulated - started;
     rendering += Clock::now() - simulated;
@@ -148,7 +151,13 @@ void BM_CityGameFrame(benchmark::State& state) {
   state.counters["render_ms"] = seconds(rendering) * 1e3 / n;
   report(state, stats);
 }
-BENCHMARK(BM_CityGameFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityGameFrame)
+    ->ArgName("scale_percent")
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmaro

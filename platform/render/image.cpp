@@ -100,4 +100,22 @@ bool images_match(const Image& a, const Image& b, int channel_tolerance,
   return difference.differing_pixels <= differing_fraction * pixels;
 }
 
+double blurred_difference(const Image& a, const Image& b, int side) {
+  if (a.width != b.width || a.height != b.height || side <= 0) return -1.0;
+  double total = 0.0;
+  int blocks = 0;
+  for (int top = 0; top + side <= a.height; top += side)
+    for (int left = 0; left + side <= a.width; left += side) {
+      for (int channel = 0; channel < 3; ++channel) {
+        long difference = 0;
+        for (int y = top; y < top + side; ++y)
+          for (int x = left; x < left + side; ++x)
+            difference += long(a.pixel(x, y)[channel]) - long(b.pixel(x, y)[channel]);
+        total += std::abs(double(difference)) / double(side * side);
+      }
+      ++blocks;
+    }
+  return blocks ? total / (3.0 * blocks) : 0.0;
+}
+
 }  // namespace velmaro::render

@@ -43,4 +43,10 @@ ImageDifference compare_images(const Image& a, const Image& b, int channel_toler
 // Whether the images are the same size and at most that fraction of pixels differ.
 bool images_match(const Image& a, const Image& b, int channel_tolerance, double differing_fraction);
 
+// How far apart two pictures are once their sharpness is filtered away: the mean colour of
+// each whole block of side x side pixels compared, the absolute differences of the red, green
+// and blue means averaged over every block, in levels of 0 to 255; negative when the sizes
+// differ. A picture drawn at a lower resolution and stretched stays near the sharp one.
+double blurred_difference(const Image& a, const Image& b, int side);
+
 }  // namespace velmaro::render

@@ -1,5 +1,6 @@
 #include "platform/render/render_settings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velmaro::render {
@@ -75,7 +76,30 @@ RenderSettings read_render_settings(const nlohmann::json& root, const std::strin
     }
     settings.state_motions.emplace(state, made);
   }
+  const auto& scales = read.at("render_scale");
+  if (!scales.is_object()) read.fail("render_scale", "expected an object of quality level names");
+  const Reader scale{scales, file, "render_scale/"};
+  for (const auto& [level, entry] : scales.items())
+    settings.render_scale.emplace(level, scale.number(level.c_str(), kMinRenderScale, 1));
   return settings;
+}
+
+std::vector<float> render_scales_by_level(const RenderSettings& settings,
+                                          const std::vector<std::string>& levels,
+                                          const std::string& file) {
+  std::vector<float> scales;
+  for (const std::string& level : levels) {
+    const auto found = settings.render_scale.find(level);
+    if (found == settings.render_scale.end())
+      throw std::runtime_error(file + ": render_scale: no scale for the quality level \"" + level +
+                               "\" of config/device.json");
+    scales.push_back(found->second);
+  }
+  for (const auto& [level, scale] : settings.render_scale)
+    if (std::find(levels.begin(), levels.end(), level) == levels.end())
+      throw std::runtime_error(file + ": render_scale/" + level +
+                               ": config/device.json has no such quality level");
+  return scales;
 }
 
 }  // namespace velmaro::render

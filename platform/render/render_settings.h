@@ -1,9 +1,11 @@
 // The look of light and distance, read from config/render.json: sun, ambient and sky light,
-// the sky's colours, where fog begins, the field of view and the particle budget.
+// the sky's colours, where fog begins, the field of view, the particle budget, and the scale
+// the 3D world is drawn at on each quality level.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -33,10 +35,21 @@ struct RenderSettings {
   int max_particles_per_system = 400;
   std::string skin_material = "Skin";                             // heads and hands of figures
   std::map<std::string, StateMotion, std::less<>> state_motions;  // by animator state name
+  // By quality level name: the fraction of the window's width and height the 3D world is
+  // drawn at, from kMinRenderScale to 1 (full size).
+  std::map<std::string, float, std::less<>> render_scale;
 };
+
+inline constexpr float kMinRenderScale = 0.25f;
 
 // Every key is required; throws std::runtime_error naming `file` and the key.
 RenderSettings read_render_settings(const nlohmann::json& root,
                                     const std::string& file = "config/render.json");
+
+// The render scale of each of the device's quality levels, by the level's index. Throws
+// std::runtime_error naming `file` when a level has no scale or a scale names no level.
+std::vector<float> render_scales_by_level(const RenderSettings& settings,
+                                          const std::vector<std::string>& levels,
+                                          const std::string& file = "config/render.json");
 
 }  // namespace velmaro::render

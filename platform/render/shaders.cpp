@@ -127,4 +127,24 @@ void main() {
 }
 )";
 
+// One triangle that covers the whole viewport, made from the vertex's index alone, so no
+// buffer is bound. Texture coordinates need high precision: a medium float cannot address
+// every texel of a picture more than about a thousand pixels across.
+const char* const kStretchVertex = R"(#version 300 es
+out highp vec2 v_uv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_picture;
+in highp vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = texture(u_picture, v_uv); }
+)";
+
 }  // namespace velmaro::render::shaders

@@ -19,6 +19,7 @@
 #include "platform/render/gles.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/particles.h"
+#include "platform/render/scaled_framebuffer.h"
 #include "platform/render/shaders.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/services/settings.h"
@@ -252,7 +253,7 @@ int WorldRenderer::material_index(const std::string& name) {
   return index_of_.at("Default");
 }
 
-void WorldRenderer::collect(const World& world, int width, int height, Frame& frame) {
+void WorldRenderer::collect(const World& world, float aspect, Frame& frame) {
   const Camera* camera = world.main_camera();
   frame.time = static_cast<float>(world.time().now());
   if (!camera) return;
@@ -276,8 +277,8 @@ void WorldRenderer::collect(const World& world, int width, int height, Frame& fr
                  glm::dot(forward, frame.eye), 1.0f);
   const float near_clip = std::max(camera->near_clip, 0.01f);
   const float far_clip = std::max(camera->far_clip, near_clip * 2.0f);
-  const mat4 projection = glm::perspective(glm::radians(settings_.field_of_view),
-                                           float(width) / float(height), near_clip, far_clip);
+  const mat4 projection =
+      glm::perspective(glm::radians(settings_.field_of_view), aspect, near_clip, far_clip);
   frame.view_projection = projection * view;
   const Frustum frustum(frame.view_projection);
 
@@ -363,11 +364,22 @@ void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int ma
     frame.add(part.mesh, part.skin ? skin : material, fit * part.transform, vec2(0.0f));
 }
 
-FrameStats WorldRenderer::draw(const World& world, int width, int height) {
+FrameStats WorldRenderer::draw(const World& world, int width, int height, float scale) {
+  if (width <= 0 || height <= 0) return {};
+  const float aspect = float(width) / float(height);
+  if (scale >= 1.0f) return draw_world(world, width, height, aspect);
+  if (!scaled_) scaled_ = std::make_unique<ScaledFramebuffer>();
+  const ScaledSize size = scaled_->begin(width, height, scale);
+  // The full size's aspect, so that rounding the scaled sides does not stretch the view.
+  const FrameStats stats = draw_world(world, size.width, size.height, aspect);
+  scaled_->end();
+  return stats;
+}
+
+FrameStats WorldRenderer::draw_world(const World& world, int width, int height, float aspect) {
   FrameStats stats;
-  if (width <= 0 || height <= 0) return stats;
   Frame frame;
-  collect(world, width, height, frame);
+  collect(world, aspect, frame);
   stats.objects_drawn = frame.drawn;
   stats.objects_culled = frame.culled;
 

@@ -5,6 +5,7 @@
 //   render::load_gles(get_proc_address);            // once per context
 //   render::WorldRenderer renderer(materials, settings);
 //   FrameStats stats = renderer.draw(world, width, height);   // after each frame
+//   renderer.draw(world, width, height, 0.5f);  // a quarter of the pixels, stretched over all
 //
 // Drawing reads the world and never changes it. Meshes of one kind with one material are
 // drawn together, instanced, so a frame costs one draw call per (mesh, material) pair plus
@@ -31,6 +32,8 @@ class Settings;
 
 namespace velmaro::render {
 
+class ScaledFramebuffer;
+
 struct FrameStats {
   int draw_calls = 0;
   int objects_drawn = 0;   // renderers with a mesh inside the view
@@ -51,8 +54,13 @@ class WorldRenderer {
   // std::runtime_error naming the file and key that are wrong.
   static std::unique_ptr<WorldRenderer> from_settings(const Settings& settings);
 
-  // Draws into the bound framebuffer, viewport (0, 0, width, height).
-  FrameStats draw(const World& world, int width, int height);
+  // Draws into the bound framebuffer, viewport (0, 0, width, height). Below a scale of 1 the
+  // world is drawn at that fraction of the width and of the height and stretched over the
+  // viewport with linear filtering; at 1 or above it is drawn at full size. Throws RenderError
+  // when the driver cannot make the scaled framebuffer.
+  FrameStats draw(const World& world, int width, int height, float scale = 1.0f);
+
+  const RenderSettings& settings() const { return settings_; }
 
   // With instancing off every primitive gets its own draw call (for measuring what
   // instancing saves); the picture is the same.
@@ -61,7 +69,8 @@ class WorldRenderer {
  private:
   struct Gpu;
   struct Frame;
-  void collect(const World& world, int width, int height, Frame& frame);
+  FrameStats draw_world(const World& world, int width, int height, float aspect);
+  void collect(const World& world, float aspect, Frame& frame);
   void add_figure(const Renderer& renderer, const glm::mat4& fit, int material, int skin,
                   Frame& frame);
   // The turn of a decorative part of an animated prop: the motion of the state its nearest
@@ -79,6 +88,7 @@ class WorldRenderer {
   std::map<std::string, int, std::less<>> index_of_;
   std::set<std::string, std::less<>> reported_unknown_;
   std::unique_ptr<Gpu> gpu_;
+  std::unique_ptr<ScaledFramebuffer> scaled_;  // made on the first draw below full scale
   bool instancing_ = true;
 };
 

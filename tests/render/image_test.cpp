@@ -63,6 +63,24 @@ TEST(Image, ComparisonCountsPixelsBeyondTheTolerance) {
   EXPECT_FALSE(images_match(grey, filled(10, 9, {100, 100, 100, 255}), 255, 1.0));
 }
 
+// A black and white checkerboard is grey once filtered; a picture half black is not.
+TEST(Image, TheBlurredDifferenceIgnoresDetailFinerThanItsBlocks) {
+  const Image grey = filled(8, 4, {127, 127, 127, 255});
+  Image checker = grey;
+  Image half_dark = grey;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t level = (x + y) % 2 ? 255 : 0;
+      for (int c = 0; c < 3; ++c) {
+        checker.rgba[std::size_t(4 * (y * 8 + x) + c)] = level;
+        if (x < 4) half_dark.rgba[std::size_t(4 * (y * 8 + x) + c)] = 0;
+      }
+    }
+  EXPECT_NEAR(blurred_difference(grey, checker, 2), 0.5, 1e-9);
+  EXPECT_NEAR(blurred_difference(grey, half_dark, 2), 127.0 / 2, 1e-9);
+  EXPECT_LT(blurred_difference(grey, filled(8, 5, {127, 127, 127, 255}), 2), 0.0);
+}
+
 TEST(Image, FilesThatAreNoPngsAreNamedInTheError) {
   const auto text = scratch("not.png");
   std::ofstream(text) << "hello";

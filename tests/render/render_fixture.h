@@ -34,9 +34,9 @@ class RenderedGame {
   render::WorldRenderer& renderer() { return *renderer_; }
   const render::FrameStats& stats() const { return stats_; }
 
-  // Draws the world as it is now and reads the picture back.
-  render::Image picture() {
-    stats_ = renderer_->draw(game_.world(), gl_.width(), gl_.height());
+  // Draws the world as it is now, at the render scale, and reads the picture back.
+  render::Image picture(float scale = 1.0f) {
+    stats_ = renderer_->draw(game_.world(), gl_.width(), gl_.height(), scale);
     return render::read_framebuffer(gl_.width(), gl_.height());
   }
 

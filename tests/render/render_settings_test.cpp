@@ -40,6 +40,10 @@ TEST(RenderSettings, BadEntriesNameFileAndKey) {
       {"/skin_material", 3, "skin_material: expected a material name"},
       {"/state_motions/Open/axis", nullptr, "state_motions/Open/axis: missing"},
       {"/state_motions/Spin/degrees_per_second", 1e9, "degrees_per_second: expected a number"},
+      {"/render_scale", nullptr, "config/render.json: render_scale: missing"},
+      {"/render_scale/Low", 0.1, "render_scale/Low: expected a number in [0.25"},
+      {"/render_scale/Low", 1.5, "render_scale/Low: expected a number in [0.25"},
+      {"/render_scale/Low", "half", "render_scale/Low: expected a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
@@ -54,6 +58,36 @@ TEST(RenderSettings, BadEntriesNameFileAndKey) {
       ADD_FAILURE() << "read without an error";
     } catch (const std::runtime_error& error) {
       EXPECT_THAT(error.what(), HasSubstr(c.message));
+    }
+  }
+}
+
+// Every quality level of config/device.json needs a scale, and every scale a level, so that a
+// renamed level is one clear error when the window opens rather than a level drawn wrongly.
+TEST(RenderSettings, RenderScalesFollowTheDevicesQualityLevels) {
+  std::ifstream in(std::string(VELMARO_SOURCE_DIR) + "/config/device.json");
+  const auto levels = nlohmann::json::parse(in)["quality_levels"].get<std::vector<std::string>>();
+  const RenderSettings project = read_render_settings(project_file());
+  const std::vector<float> scales = render_scales_by_level(project, levels);
+  ASSERT_EQ(scales.size(), levels.size());
+  EXPECT_EQ(scales.back(), 1.0f) << "the top level draws at full size";
+  EXPECT_LT(scales.front(), 1.0f) << "the lowest level draws fewer pixels";
+
+  RenderSettings missing = project;
+  missing.render_scale.erase("Medium");
+  RenderSettings extra = project;
+  extra.render_scale.emplace("Potato", 0.25f);
+  const std::pair<RenderSettings, const char*> cases[] = {
+      {missing, "render_scale: no scale for the quality level \"Medium\""},
+      {extra, "render_scale/Potato: config/device.json has no such quality level"},
+  };
+  for (const auto& [settings, message] : cases) {
+    SCOPED_TRACE(message);
+    try {
+      render_scales_by_level(settings, levels);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(message));
     }
   }
 }

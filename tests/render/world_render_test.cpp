@@ -41,6 +41,19 @@ TEST(WorldRender, TheGamesScenesMatchTheirGoldenImages) {
   }
 }
 
+TEST(WorldRender, AtHalfScaleTheSceneIsOnlySofterAndAFullScaleDrawAfterItIsUnchanged) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  scene.game().run_frames(30);
+  const render::Image full = scene.picture();
+  const render::Image half = scene.picture(0.5f);
+  ASSERT_EQ(half.width, kWidth);
+  EXPECT_GT(render::compare_images(full, half, 12).differing_pixels, kWidth * kHeight / 50)
+      << "drawn at full size";
+  // Small things lose detail at a quarter of the pixels; the rest only softens.
+  EXPECT_LE(render::blurred_difference(full, half, 10), 4.0) << "not the same picture";
+  EXPECT_EQ(render::compare_images(full, scene.picture(), 0).differing_pixels, 0);
+}
+
 TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {
   RenderedGame scene("RenderTest", kWidth, kHeight);
   scene.game().run_frames(2);

@@ -137,6 +137,33 @@ TEST(Window, PauseButtonsAndALoadingPagesGuiButtonAreClicked) {
   EXPECT_NE(window.dump()["active_scene"], "LoadingBars/scene1");
 }
 
+// The world is drawn at the quality level's render scale and stretched; the 2D layer over it
+// keeps every pixel. The title's glyphs are the same pixels at the lowest level and the top
+// one, while the world behind them only softens.
+TEST(Window, ALowerRenderScaleSoftensTheWorldAndLeavesTheUiSharp) {
+  Window window("render-scale");
+  window.run("frames 2");
+  const json title = object_named(window.dump(), "Title")["rect"];
+  HeadlessDevice& device = window.game.core().device();
+  device.set_quality_level(int(device.quality_level_names().size()) - 1);
+  const render::Image sharp = window.screenshot();
+  device.set_quality_level(0);
+  const render::Image soft = window.screenshot();
+
+  EXPECT_GT(render::compare_images(sharp, soft, 12).differing_pixels, 1280 * 720 / 50);
+  EXPECT_LE(render::blurred_difference(sharp, soft, 16), 4.0);
+  // Where a glyph covers the world it has the text's own colour, at either scale.
+  const std::array<std::uint8_t, 4> text{250, 250, 250, 255};
+  int glyph_pixels = 0;
+  for (int y = title[1].get<int>(); y < title[1].get<int>() + title[3].get<int>(); ++y)
+    for (int x = title[0].get<int>(); x < title[0].get<int>() + title[2].get<int>(); ++x) {
+      const bool in_sharp = sharp.pixel(x, y) == text;
+      glyph_pixels += in_sharp;
+      if (in_sharp != (soft.pixel(x, y) == text)) ADD_FAILURE() << "pixel " << x << ", " << y;
+    }
+  EXPECT_GT(glyph_pixels, 1000);
+}
+
 TEST(Window, AResizeMovesTheLaidOutElements) {
   Window window("resize");
   window.run("frames 2");

@@ -119,6 +119,8 @@ void WindowBackend::attach(World& world) {
   core_.attach(world);
   try {
     renderer_ = render::WorldRenderer::from_settings(world.services().settings());
+    render_scales_ =
+        render::render_scales_by_level(renderer_->settings(), core_.device().quality_level_names());
   } catch (const std::exception& error) {
     throw WindowError(error.what());
   }
@@ -341,7 +343,9 @@ void WindowBackend::update_screen_size() {
 int WindowBackend::draw(World& world) {
   const int width = window_->drawable_width();
   const int height = window_->drawable_height();
-  last_frame_ = renderer_->draw(world, width, height);
+  // The quality level may change at any frame (a scene's Disable raises it as it starts).
+  last_frame_ =
+      renderer_->draw(world, width, height, render_scales_.at(core_.device().quality_level()));
 
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));

@@ -1,8 +1,9 @@
 // The window backend: the headless backend's services and simulated ad networks, driven by
 // a real window's events and shown on screen. Keys become held and released keys, a mouse
 // press or a tap becomes a click at its pixel, and each frame is drawn with OpenGL ES 3.0:
-// the 3D view, then the 2D layer. Because the same services run underneath, a script gives
-// the same state here as headless.
+// the 3D view at the render scale of the device's quality level, then the 2D layer at full
+// resolution. Because the same services run underneath, a script gives the same state here
+// as headless.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/backends/backend.h"
 #include "platform/backends/headless/headless_backend.h"
@@ -74,6 +76,7 @@ class WindowBackend final : public Backend {
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<ImGuiGles> imgui_;
   std::unique_ptr<render::WorldRenderer> renderer_;
+  std::vector<float> render_scales_;  // by quality level
   render::FrameStats last_frame_;
   std::unique_ptr<DevTools> tools_;
   std::set<std::string> down_this_pump_;  // keys held in the events of this frame
