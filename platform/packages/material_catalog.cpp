@@ -21,8 +21,8 @@ constexpr std::array<std::pair<TextureKind, std::string_view>, 11> kTextures{{
     {TextureKind::wood, "wood"},
 }};
 
-const std::array<std::string_view, 5> kKeys{"color", "texture", "texture_scale", "texture_offset",
-                                            "emissive"};
+const std::array<std::string_view, 6> kKeys{"color",          "texture",        "texture_scale",
+                                            "texture_metres", "texture_offset", "emissive"};
 
 class Reader {
  public:
@@ -109,6 +109,7 @@ MaterialCatalog MaterialCatalog::read(const nlohmann::json& root, std::string_vi
     look.color = reader.vector<3>("color", look.color, 0.0f, 1.0f);
     look.texture = reader.texture();
     look.texture_scale = reader.vector<2>("texture_scale", look.texture_scale, -10000.0f, 10000.0f);
+    look.texture_metres = reader.vector<2>("texture_metres", look.texture_metres, 0.1f, 1000.0f);
     look.texture_offset =
         reader.vector<2>("texture_offset", look.texture_offset, -10000.0f, 10000.0f);
     look.emissive = reader.vector<3>("emissive", look.emissive, 0.0f, 10.0f);

@@ -44,7 +44,11 @@ std::string texture_kind_names();
 struct MaterialLook {
   vec3 color{0.8f};  // linear RGB, 0..1
   TextureKind texture = TextureKind::none;
-  vec2 texture_scale{1.0f};   // repeats across the surface
+  vec2 texture_scale{1.0f};  // repeats across the surface
+  // Above 0: a repeat (for "windows", a window) about every so many metres across and up each
+  // face, rounded to whole repeats, so that buildings of any size share one storey height.
+  // Replaces texture_scale.
+  vec2 texture_metres{0.0f};
   vec2 texture_offset{0.0f};  // added to the material's own (scrolling) offset
   vec3 emissive{0.0f};        // light the surface gives regardless of the sun
 };

@@ -18,6 +18,7 @@ layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec2 a_offset;
 uniform mat4 u_view_projection;
 uniform vec2 u_texture_scale;
+uniform vec2 u_texture_metres;  // 0: the mesh's own texture coordinates
 uniform vec2 u_texture_offset;
 uniform bool u_two_sided;
 uniform vec3 u_sun_direction;
@@ -43,7 +44,20 @@ void main() {
   float sun = u_two_sided ? abs(facing) : max(facing, 0.0);
   v_light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
   v_fog = (dot(world.xyz - u_camera, u_view_forward) - u_fog_start) / (u_fog_end - u_fog_start);
-  v_uv = a_uv * u_texture_scale + u_texture_offset + a_offset;
+  vec2 uv = a_uv * u_texture_scale;
+  if (u_texture_metres.x > 0.0) {
+    // Across and up the face, from its lower corner, in whole repeats of about the given
+    // metres: every vertex of a face has its normal and extent, so the count is the face's.
+    vec3 facing_axes = abs(a_normal);
+    bool top = facing_axes.y > max(facing_axes.x, facing_axes.z);
+    bool side_x = facing_axes.x > facing_axes.z;
+    vec3 extent = sqrt(scale2);
+    vec3 corner = a_position + 0.5;
+    vec2 face = top ? extent.xz : side_x ? extent.zy : extent.xy;
+    vec2 along = top ? corner.xz : side_x ? corner.zy : corner.xy;
+    uv = along * max(floor(face / u_texture_metres + 0.5), vec2(1.0)) * u_texture_scale;
+  }
+  v_uv = uv + u_texture_offset + a_offset;
   gl_Position = u_view_projection * world;
 }
 )";

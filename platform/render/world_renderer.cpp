@@ -473,6 +473,7 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
   const GLint color = program.uniform("u_color"), emissive = program.uniform("u_emissive"),
               layer = program.uniform("u_layer"), scale = program.uniform("u_texture_scale"),
               offset = program.uniform("u_texture_offset"),
+              metres = program.uniform("u_texture_metres"),
               two_sided = program.uniform("u_two_sided");
 
   std::size_t b = 0;
@@ -490,10 +491,12 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
     glUniform3fv(color, 1, glm::value_ptr(look.color));
     glUniform3fv(emissive, 1, glm::value_ptr(look.emissive));
     glUniform1f(layer, float(look.texture));
-    // A facade's layer holds four by four windows; its scale counts windows.
-    const vec2 texture_scale =
-        look.texture == TextureKind::windows ? look.texture_scale / 4.0f : look.texture_scale;
+    // A facade's layer holds four by four windows; its scale, or its metres, count windows.
+    const float per_repeat = look.texture == TextureKind::windows ? 0.25f : 1.0f;
+    const bool by_metres = look.texture_metres.x > 0.0f;
+    const vec2 texture_scale = (by_metres ? vec2(1.0f) : look.texture_scale) * per_repeat;
     glUniform2fv(scale, 1, glm::value_ptr(texture_scale));
+    glUniform2fv(metres, 1, glm::value_ptr(look.texture_metres));
     // Water drifts with game time, so a paused game holds it still.
     const vec2 drift =
         look.texture == TextureKind::water ? vec2(0.03f, 0.02f) * frame.time : vec2(0.0f);
