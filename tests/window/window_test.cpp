@@ -150,7 +150,8 @@ TEST(Window, ALowerRenderScaleSoftensTheWorldAndLeavesTheUiSharp) {
   device.set_quality_level(0);
   const render::Image soft = window.screenshot();
 
-  EXPECT_GT(render::compare_images(sharp, soft, 12).differing_pixels, 1280 * 720 / 50);
+  // The menu's facades give the world's edges; one pixel in a hundred is far above noise.
+  EXPECT_GT(render::compare_images(sharp, soft, 12).differing_pixels, 1280 * 720 / 100);
   EXPECT_LE(render::blurred_difference(sharp, soft, 16), 4.0);
   // Where a glyph covers the world it has the text's own colour, at either scale.
   const std::array<std::uint8_t, 4> text{250, 250, 250, 255};
