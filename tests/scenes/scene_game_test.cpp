@@ -75,6 +75,26 @@ TEST(ProjectGame, StartsInTheMenuRunsTheCityAndLogsNoError) {
   EXPECT_THAT(log.messages("error"), IsEmpty());
 }
 
+// The quality level, and with it the window's render scale, is the device's from the menu's
+// first frame on, not only once the city has started.
+TEST(ProjectGame, TheMenuPicksTheDevicesQualityLevel) {
+  const int project_level = read_game_config(VELMARO_SOURCE_DIR).quality_level;
+  struct Case {
+    int memory_mb, processors, level;
+  };
+  for (const Case c : {Case{4096, 8, 5}, Case{4096, 2, project_level}}) {
+    SCOPED_TRACE(c.processors);
+    GameOptions options = project_options("menu-quality");
+    options.memory_mb = c.memory_mb;
+    options.processors = c.processors;
+    HeadlessGame game(options);
+    ASSERT_TRUE(game.start());
+    game.run_frames(1);
+    EXPECT_EQ(game.world().scenes().active_name(), "ToMenu");
+    EXPECT_EQ(game.device().quality_level(), c.level);
+  }
+}
+
 TEST(ProjectGame, EverySceneRunsAfterTheMenuWithoutAnError) {
   for (const auto& name : scene_names()) {
     if (kStreamedChunks.count(name)) continue;
