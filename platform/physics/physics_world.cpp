@@ -158,11 +158,26 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // Within one pair of objects a leave comes first: when a body is rebuilt or switched off
+  // and on between two steps, its old contact ends and the new one starts, so whoever keeps
+  // an "inside" flag from the events ends the step with the pair inside.
+  static int phase_order(TriggerPhase phase) {
+    switch (phase) {
+      case TriggerPhase::leave:
+        return 0;
+      case TriggerPhase::enter:
+        return 1;
+      case TriggerPhase::stay:
+        return 2;
+    }
+    return 3;
+  }
+
   void sort_events() {
     std::stable_sort(trigger_events.begin(), trigger_events.end(),
                      [](const TriggerEvent& x, const TriggerEvent& y) {
-                       return std::tie(x.self, x.other, x.phase) <
-                              std::tie(y.self, y.other, y.phase);
+                       return std::tuple(x.self, x.other, phase_order(x.phase)) <
+                              std::tuple(y.self, y.other, phase_order(y.phase));
                      });
     std::stable_sort(collision_events.begin(), collision_events.end(),
                      [](const CollisionEvent& x, const CollisionEvent& y) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -80,6 +81,13 @@ TEST_F(BodyInsideVolume, DeactivatedAndActivatedBetweenStepsLeavesAndEnters) {
   EXPECT_EQ(phases(TriggerPhase::leave), 1);
   EXPECT_EQ(phases(TriggerPhase::enter), 1);
   EXPECT_EQ(phases(TriggerPhase::stay), 0);
+  // The new contact is the last word, so an "inside" flag kept from the events stays set.
+  const auto& events = world.trigger_events();
+  const auto last_for_volume = std::find_if(events.rbegin(), events.rend(), [](const auto& e) {
+    return e.self == kVolume && e.other == kMover;
+  });
+  ASSERT_NE(last_for_volume, events.rend());
+  EXPECT_EQ(last_for_volume->phase, TriggerPhase::enter);
 }
 
 TEST_F(BodyInsideVolume, PoseSetWhileInactiveIsWhereItComesBack) {
