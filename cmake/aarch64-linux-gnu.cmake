@@ -15,6 +15,15 @@ if(NOT VELMARO_SYSROOT OR NOT IS_DIRECTORY "${VELMARO_SYSROOT}/usr/lib/aarch64-l
 endif()
 get_filename_component(VELMARO_SYSROOT "${VELMARO_SYSROOT}" ABSOLUTE)
 
+# CMake learns the compiler's own include folders from its -v output and leaves them out of
+# -isystem flags. A launcher that rewrites absolute paths into relative ones (ccache with a
+# base_dir) makes that output name the sysroot's folders relative to CMake's scratch folder,
+# which CMake resolves one level too high. <sysroot>/usr/include then goes on the command line
+# as -isystem, ahead of the C++ library's headers and the cross toolchain's C library, and the
+# sysroot's C library headers mix with the toolchain's (a fresh sysroot's glibc has a different
+# pthread_cond_t). The compiler checks bypass ccache (they are small); builds still use it.
+set(ENV{CCACHE_DISABLE} 1)
+
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_SYSROOT "${VELMARO_SYSROOT}")
