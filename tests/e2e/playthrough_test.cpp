@@ -65,7 +65,8 @@ TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
   EXPECT_NEAR(sedan["position"][0].get<double>(), 975.0, 0.5);
   const json& player = *object(driving, "Player");
   EXPECT_EQ(player["components"]["UserControl"]["enabled"], false);
-  EXPECT_NEAR(player["position"][2].get<double>(), sedan["position"][2].get<double>(), 0.1);
+  // Carried in the driver's seat, wherever the car's springs and speed put the seat.
+  EXPECT_EQ(player["position"], object(driving, "SedanSeat")->at("position"));
   EXPECT_EQ(object(driving, "GetOutSedanButton")->at("active"), true);
   EXPECT_EQ(object(driving, "DriveSedanButton")->at("active"), false);
 
