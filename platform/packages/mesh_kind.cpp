@@ -6,7 +6,7 @@
 namespace velmaro {
 namespace {
 
-constexpr std::array<std::pair<MeshKind, std::string_view>, 10> kNames{{
+constexpr std::array<std::pair<MeshKind, std::string_view>, 11> kNames{{
     {MeshKind::none, ""},
     {MeshKind::box, "box"},
     {MeshKind::cylinder, "cylinder"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<MeshKind, std::string_view>, 10> kNames{{
     {MeshKind::cone, "cone"},
     {MeshKind::plane, "plane"},
     {MeshKind::quad, "quad"},
+    {MeshKind::wheel, "wheel"},
     {MeshKind::humanoid, "humanoid"},
     {MeshKind::horse, "horse"},
 }};

@@ -10,7 +10,19 @@
 
 namespace velmaro {
 
-enum class MeshKind { none, box, cylinder, sphere, capsule, cone, plane, quad, humanoid, horse };
+enum class MeshKind {
+  none,
+  box,
+  cylinder,
+  sphere,
+  capsule,
+  cone,
+  plane,
+  quad,
+  wheel,  // a cylinder lying along x, the axle
+  humanoid,
+  horse
+};
 
 // "" for none; the lower-case name otherwise.
 std::string_view mesh_kind_name(MeshKind kind);

@@ -20,7 +20,8 @@ class Renderer : public Component {
   std::string material_name = "Default";  // the shared material, by name
   MeshKind mesh = MeshKind::none;
   // The mesh's extent in the object's local units; for cylinder, capsule and cone x and z
-  // are the diameter and y the height; a plane lies in XZ, a quad in XY.
+  // are the diameter and y the height, for a wheel x is the width and y and z the diameter;
+  // a plane lies in XZ, a quad in XY.
   vec3 size{1.0f};
   vec3 center{0.0f};        // the mesh's offset from the object's origin, in local units
   bool decorative = false;  // drawn with no collider to match it

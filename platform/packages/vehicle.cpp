@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,8 @@ Vehicle::Vehicle(const Vehicle& other)
       kind(other.kind),
       driver(other.driver),
       seat(other.seat),
-      exit_offset(other.exit_offset) {}
+      exit_offset(other.exit_offset),
+      drawn_wheels(other.drawn_wheels) {}
 
 float Vehicle::speed() const {
   return glm::length(velocity());
@@ -60,6 +62,47 @@ void Vehicle::on_start() {
   }
   mass_ = shape->body->mass;
   physics->set_vehicle(object(), tuning_->wheels);
+  match_drawn_wheels();
+}
+
+void Vehicle::match_drawn_wheels() {
+  constexpr float kSameDistance = 1e-3f;
+  const std::vector<physics::WheelDesc>& wheels = tuning_->wheels.wheels;
+  drawn_wheel_matches_.assign(drawn_wheels.size(), {});
+  for (std::size_t d = 0; d < drawn_wheels.size(); ++d) {
+    const Object* drawn = drawn_wheels[d].get_or_null();
+    if (!drawn) continue;
+    const vec3 at = object().from_world(drawn->position());
+    float nearest = std::numeric_limits<float>::infinity();
+    for (std::size_t w = 0; w < wheels.size(); ++w) {
+      const vec3 c = wheels[w].connection;
+      const float across = std::hypot(at.x - c.x, at.z - c.z);
+      if (across < nearest - kSameDistance) {
+        nearest = across;
+        drawn_wheel_matches_[d].clear();
+      }
+      if (across <= nearest + kSameDistance) drawn_wheel_matches_[d].push_back(w);
+    }
+  }
+}
+
+void Vehicle::pose_drawn_wheels(const physics::PhysicsSystem& physics) {
+  const std::optional<physics::VehicleState> state = physics.vehicle_state(object());
+  if (!state) return;
+  const Object& self = object();
+  for (std::size_t d = 0; d < drawn_wheel_matches_.size(); ++d) {
+    const std::vector<std::size_t>& matches = drawn_wheel_matches_[d];
+    Object* drawn = drawn_wheels[d].get_or_null();
+    if (!drawn || matches.empty()) continue;
+    vec3 center(0.0f);
+    for (std::size_t w : matches) {
+      if (w >= state->wheels.size()) return;
+      center += state->wheels[w].center;
+    }
+    center /= static_cast<float>(matches.size());
+    drawn->set_pose(self.to_world(center),
+                    self.rotation() * state->wheels[matches.front()].rotation);
+  }
 }
 
 void Vehicle::enter() {
@@ -138,6 +181,7 @@ void Vehicle::on_frame() {
     controls.brake_force = mass_ * tuning_->deceleration();
   }
   physics->drive(object(), controls);
+  pose_drawn_wheels(*physics);
 }
 
 nlohmann::json Vehicle::dump_state() const {
@@ -156,6 +200,7 @@ void Vehicle::describe(TypeBuilder<Vehicle>& type) {
       .field("driver", &Vehicle::driver)
       .field("seat", &Vehicle::seat)
       .field("exit_offset", &Vehicle::exit_offset)
+      .field("drawn_wheels", &Vehicle::drawn_wheels)
       .operation("enter", &Vehicle::enter)
       .operation("leave", &Vehicle::leave);
 }

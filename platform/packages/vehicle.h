@@ -13,17 +13,27 @@
 // Entering seats the `driver` object on `seat` (carried along as its child) and switches its
 // on-foot control off. Leaving sets the driver down at `exit_offset` (in the vehicle's axes)
 // and gives control back.
+//
+// The objects of `drawn_wheels` draw the wheels: each frame, while the vehicle has wheels in
+// the world, each is posed where the raycast wheels it stands for are, on the ground, sprung,
+// steered and spun. A drawn wheel stands for the wheels whose connections are nearest to where
+// the scene put it across the body (a two-wheeler's drawn front wheel for both front wheels).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
 #include "platform/packages/vehicle_tuning.h"
 
 namespace velmaro {
+
+namespace physics {
+class PhysicsSystem;
+}
 
 // Who drives the vehicle. Scenes write it as its number; 0 and 1 both mean nobody does.
 enum class VehicleStatus : std::int32_t {
@@ -58,6 +68,7 @@ class Vehicle : public Component {
   Ref<Object> driver;  // the on-foot character that drives it
   Ref<Object> seat;    // where the driver sits; none leaves the driver where it stands
   vec3 exit_offset{-2.0f, 0.0f, 0.0f};
+  std::vector<Ref<Object>> drawn_wheels;
 
   Vehicle() = default;
   // A copy takes the editor fields; tuning, wheels and steering are made afresh at its start.
@@ -82,11 +93,14 @@ class Vehicle : public Component {
 
  private:
   physics::VehicleControls player_controls();
+  void match_drawn_wheels();
+  void pose_drawn_wheels(const physics::PhysicsSystem& physics);
 
   std::optional<VehicleTuning> tuning_;
   DriveKeys keys_;
   float mass_ = 0.0f;
   float steering_degrees_ = 0.0f;
+  std::vector<std::vector<std::size_t>> drawn_wheel_matches_;  // raycast wheels per drawn wheel
 };
 
 }  // namespace velmaro

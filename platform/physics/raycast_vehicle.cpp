@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/physics/body.h"
 #include "platform/physics/bullet_math.h"
@@ -36,6 +37,20 @@ struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
   const ObjectTag& self_tag;
 };
 
+// The wheel as Bullet draws it, but in the body's frame and from the last step's spring length
+// and spin: its own world transform is refreshed only at the start of the next step.
+WheelPose wheel_pose(const btWheelInfo& info) {
+  const btVector3 up = -info.m_wheelDirectionCS;
+  const btQuaternion steering(up, info.m_steering);
+  const btQuaternion spin(info.m_wheelAxleCS, -info.m_rotation);
+  WheelPose pose;
+  pose.center = to_glm(info.m_chassisConnectionPointCS +
+                       info.m_wheelDirectionCS * info.m_raycastInfo.m_suspensionLength);
+  pose.rotation = to_glm(steering * spin);
+  pose.on_ground = info.m_raycastInfo.m_isInContact;
+  return pose;
+}
+
 }  // namespace
 
 class RaycastVehicle::WheelRays : public btVehicleRaycaster {
@@ -46,6 +61,8 @@ class RaycastVehicle::WheelRays : public btVehicleRaycaster {
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
     WheelRayCallback callback(from, to, self_, self_tag_);
+    // Exact on a face: the default cast may stop a few centimetres short of a large box.
+    callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_.rayTest(from, to, callback);
     if (!callback.hasHit()) return nullptr;
     result.m_hitPointInWorld = callback.m_hitPointWorld;
@@ -134,8 +151,11 @@ void RaycastVehicle::drive(const VehicleControls& controls) {
 VehicleState RaycastVehicle::state() const {
   VehicleState state;
   state.forward_speed = vehicle_->getCurrentSpeedKmHour() / 3.6f;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-    state.wheels_on_ground += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+    const btWheelInfo& info = vehicle_->getWheelInfo(i);
+    state.wheels_on_ground += info.m_raycastInfo.m_isInContact;
+    state.wheels.push_back(wheel_pose(info));
+  }
   return state;
 }
 

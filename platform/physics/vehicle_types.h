@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace velmaro::physics {
@@ -37,9 +38,19 @@ struct VehicleControls {
   float steering = 0;         // the front wheels' angle
 };
 
+// Where a wheel is after the last step, in the body's frame: its centre hangs below its
+// connection by the spring's length, and it is turned by the steering about the body's y axis
+// and by its spin about the axle (positive rolls it forwards).
+struct WheelPose {
+  glm::vec3 center{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool on_ground = false;
+};
+
 struct VehicleState {
   float forward_speed = 0;  // along the body's z axis, world units a second
   int wheels_on_ground = 0;
+  std::vector<WheelPose> wheels;  // in the description's order
 };
 
 }  // namespace velmaro::physics

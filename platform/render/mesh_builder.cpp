@@ -85,6 +85,17 @@ MeshData cylinder() {
   return mesh;
 }
 
+// The cylinder turned a quarter about z, so that its axis is x.
+MeshData wheel() {
+  MeshData mesh = cylinder();
+  const auto onto_x = [](vec3 v) { return vec3(-v.y, v.x, v.z); };
+  for (Vertex& v : mesh.vertices) {
+    v.position = onto_x(v.position);
+    v.normal = onto_x(v.normal);
+  }
+  return mesh;
+}
+
 MeshData cone() {
   MeshData mesh;
   // The side's normal leans up by the slope: radius 0.5 over height 1.
@@ -137,6 +148,8 @@ MeshData build_primitive(MeshKind kind) {
       return capsule();
     case MeshKind::cone:
       return cone();
+    case MeshKind::wheel:
+      return wheel();
     case MeshKind::plane: {
       MeshData mesh;
       add_quad(mesh, {-0.5f, 0, 0.5f}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});

@@ -30,9 +30,9 @@ namespace {
 using glm::mat4;
 using glm::vec4;
 
-constexpr std::array<MeshKind, 7> kPrimitives{
+constexpr std::array<MeshKind, 8> kPrimitives{
     MeshKind::box,  MeshKind::cylinder, MeshKind::sphere, MeshKind::capsule,
-    MeshKind::cone, MeshKind::plane,    MeshKind::quad};
+    MeshKind::cone, MeshKind::plane,    MeshKind::quad,   MeshKind::wheel};
 
 struct Instance {
   float model[16];

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "tests/physics/physics_test_support.h"
 
 namespace velmaro::physics::testing {
@@ -55,6 +60,64 @@ TEST_F(Wheels, TheEngineDrivesAndTheBrakesStopWithTheForcesGiven) {
   EXPECT_NEAR(world.vehicle_state(car).forward_speed, 3.0f, 0.3f);
   seconds(1);
   EXPECT_NEAR(world.vehicle_state(car).forward_speed, 0.0f, 0.05f);
+}
+
+// The angle a wheel has turned about its axle, in (-pi, pi]; `steering` is taken off first.
+float spin_angle(const WheelPose& wheel, float steering) {
+  const glm::quat spin = glm::angleAxis(-steering, glm::vec3(0, 1, 0)) * wheel.rotation;
+  return 2.0f * std::atan2(spin.x, spin.w);
+}
+
+float wrapped(float radians) {
+  return std::remainder(radians, 2.0f * glm::pi<float>());
+}
+
+TEST_F(Wheels, EachWheelStandsOnTheGroundOnItsSpringAndSteersAndRollsWithTheBody) {
+  const VehicleDesc desc = four_wheels();
+  world.attach_vehicle(car, desc);
+  seconds(2);
+  const auto on_the_ground = [&](const char* when) {
+    const Pose body = world.pose(car);
+    const VehicleState state = world.vehicle_state(car);
+    for (const WheelPose& wheel : state.wheels) {
+      EXPECT_TRUE(wheel.on_ground) << when;
+      // The ground's top is at 0.
+      EXPECT_NEAR((body.position + body.rotation * wheel.center).y, desc.wheel_radius, 2e-3f)
+          << when;
+    }
+  };
+  ASSERT_EQ(world.vehicle_state(car).wheels.size(), desc.wheels.size());
+  on_the_ground("parked");
+
+  // Rolling straight on, the wheels turn by the distance over their radius.
+  world.drive_vehicle(car, {.engine_force = 3000});
+  const glm::vec3 from = world.pose(car).position;
+  float turned = 0.0f;
+  float last = spin_angle(world.vehicle_state(car).wheels[0], 0.0f);
+  for (int i = 0; i < 50; ++i) {
+    world.step(0.02f);
+    const float now = spin_angle(world.vehicle_state(car).wheels[0], 0.0f);
+    turned += wrapped(now - last);
+    last = now;
+  }
+  const float rolled = glm::length(world.pose(car).position - from);
+  EXPECT_GT(rolled, 1.0f);
+  EXPECT_NEAR(turned, rolled / desc.wheel_radius, 0.05f * rolled / desc.wheel_radius);
+  on_the_ground("rolling");
+
+  // Steered, the front wheels' axles turn with the steering; the rear wheels' do not.
+  const float steering = 0.3f;
+  world.drive_vehicle(car, {.engine_force = 1000, .steering = steering});
+  seconds(0.5f);
+  const VehicleState state = world.vehicle_state(car);
+  for (std::size_t i = 0; i < desc.wheels.size(); ++i) {
+    const WheelPose& wheel = state.wheels[i];
+    const float angle = desc.wheels[i].front ? steering : 0.0f;
+    const glm::vec3 axle = wheel.rotation * glm::vec3(1, 0, 0);
+    EXPECT_NEAR(axle.x, std::cos(angle), 1e-3f) << i;
+    EXPECT_NEAR(axle.z, -std::sin(angle), 1e-3f) << i;
+  }
+  on_the_ground("turning");
 }
 
 TEST_F(Wheels, OnlyADynamicBodyTakesWheelsAndABadDescriptionIsRefused) {

@@ -95,6 +95,7 @@ const std::set<std::pair<std::string, std::string>> kUnsetAllowed{
     {"TrafficManager", "player"},           // pointed at the follow camera when it starts
     {"Animator", "left_hand"},              // hands only on humanoids; the rider is checked below
     {"Animator", "right_hand"},
+    {"Vehicle", "drawn_wheels"},  // posed only under vehicles on raycast wheels
 };
 
 TEST(SceneFiles, EveryReferenceFieldNamesAnObject) {

@@ -97,6 +97,12 @@ std::vector<vec3> surface_points(MeshKind mesh, vec3 size) {
   } else if (mesh == MeshKind::cylinder) {
     ring(-h.y, h.x, h.z);
     ring(h.y, h.x, h.z);
+  } else if (mesh == MeshKind::wheel) {
+    for (float x : {-h.x, h.x})
+      for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        points.push_back({x, h.y * std::cos(a), h.z * std::sin(a)});
+      }
   } else if (mesh == MeshKind::cone) {
     ring(-h.y, h.x, h.z);
     points.push_back({0, h.y, 0});

@@ -1,0 +1,120 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/packages/renderer.h"
+#include "platform/packages/vehicle.h"
+#include "platform/physics/physics_system.h"
+#include "tests/play/play_game.h"
+
+namespace velmaro::testing {
+namespace {
+
+constexpr float kStreetTop = 20.0f;  // the city's ground (scripts/make-scenes)
+
+// The player's vehicles in the city, and for each drawn wheel the raycast wheels it stands
+// for (front left, front right, rear left, rear right): the motorbike draws one wheel a pair.
+struct Kind {
+  std::string vehicle;
+  std::vector<std::vector<std::size_t>> wheels;
+};
+const Kind kKinds[] = {
+    {"Sedan", {{0}, {1}, {2}, {3}}},
+    {"Motorbike", {{0, 1}, {2, 3}}},
+    {"RetroCoupe", {{0}, {1}, {2}, {3}}},
+    {"RetroRoadster", {{0}, {1}, {2}, {3}}},
+};
+
+float radius_of(const Object& wheel) {
+  return wheel.get<Renderer>().size.y * 0.5f;
+}
+
+// A wheel's lowest point: its centre less its radius, measured across its tilt.
+float bottom_of(const Object& wheel) {
+  const vec3 axle = wheel.rotation() * vec3(1, 0, 0);
+  return wheel.position().y - radius_of(wheel) * std::sqrt(1.0f - axle.y * axle.y);
+}
+
+// How far a wheel has turned about its axle, seen from the vehicle, in (-pi, pi]: for a
+// wheel that does not steer.
+float spin_of(const Object& wheel, const Object& vehicle) {
+  const quat local = glm::inverse(vehicle.rotation()) * wheel.rotation();
+  return 2.0f * std::atan2(local.x, local.w);
+}
+
+TEST(DrawnWheels, EveryParkedVehicleStandsOnItsDrawnWheels) {
+  PlayGame play("drawn-wheels-parked", "City", true);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.vehicle);
+    const Vehicle& vehicle = play.object(kind.vehicle).get<Vehicle>();
+    ASSERT_EQ(vehicle.drawn_wheels.size(), kind.wheels.size());
+    for (const Ref<Object>& wheel : vehicle.drawn_wheels) {
+      EXPECT_NEAR(bottom_of(*wheel), kStreetTop, 0.005f) << wheel->name();
+      // Below the box that the vehicle collides with: the springs hold the body up.
+      EXPECT_LT(wheel->position().y, play.object(kind.vehicle).position().y);
+    }
+  }
+}
+
+// Each vehicle in turn, where it is parked: in, throttle and right held, then out.
+TEST(DrawnWheels, WhileDrivingEachFollowsItsRaycastWheelsOnTheGroundSteeredAndSpun) {
+  PlayGame play("drawn-wheels-driving", "City", true);
+  const auto* physics = physics::PhysicsSystem::of(play.game.world());
+  ASSERT_NE(physics, nullptr);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.vehicle);
+    Object& body = play.object(kind.vehicle);
+    Vehicle& vehicle = body.get<Vehicle>();
+    ASSERT_TRUE(play.game.world().call_operation(vehicle, "enter"));
+    play.hold({"w", "d"});
+    const Object& rear = *vehicle.drawn_wheels.back();
+    float spun = 0.0f, rolled = 0.0f;
+    float last_spin = spin_of(rear, body);
+    vec3 last_at = rear.position();
+    float steered = 0.0f;  // the steering the last step drove with, set the frame before
+    for (int frame = 0; frame < 90; ++frame) {
+      steered = vehicle.steering_degrees();
+      play.game.run_frame();
+      const physics::VehicleState state = *physics->vehicle_state(body);
+      for (std::size_t d = 0; d < kind.wheels.size(); ++d) {
+        const Object& drawn = *vehicle.drawn_wheels[d];
+        vec3 center(0.0f);
+        bool on_ground = true;
+        for (std::size_t w : kind.wheels[d]) {
+          center += state.wheels[w].center / static_cast<float>(kind.wheels[d].size());
+          on_ground = on_ground && state.wheels[w].on_ground;
+        }
+        ASSERT_LT(glm::distance(drawn.position(), body.to_world(center)), 1e-3f)
+            << drawn.name() << " at frame " << frame;
+        if (on_ground) {
+          EXPECT_NEAR(bottom_of(drawn), kStreetTop, 0.01f) << drawn.name() << " at " << frame;
+        }
+      }
+      spun += std::remainder(spin_of(rear, body) - last_spin, 2.0f * glm::pi<float>());
+      rolled += glm::distance(rear.position(), last_at);
+      last_spin = spin_of(rear, body);
+      last_at = rear.position();
+    }
+    EXPECT_GT(rolled, 1.0f);
+    EXPECT_NEAR(spun * radius_of(rear), rolled, 0.1f * rolled);
+
+    // Turned right, the front wheels by the steering angle; the rear ones not at all.
+    ASSERT_GT(steered, 1.0f);
+    for (std::size_t d = 0; d < kind.wheels.size(); ++d) {
+      const Object& drawn = *vehicle.drawn_wheels[d];
+      const vec3 axle = glm::inverse(body.rotation()) * (drawn.rotation() * vec3(1, 0, 0));
+      const bool front = kind.wheels[d].front() < 2;
+      const float angle = front ? glm::radians(steered) : 0.0f;
+      EXPECT_NEAR(std::atan2(-axle.z, axle.x), angle, 1e-3f) << drawn.name();
+    }
+    play.release({"w", "d"});
+    ASSERT_TRUE(play.game.world().call_operation(vehicle, "leave"));
+    play.seconds(1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace velmaro::testing
