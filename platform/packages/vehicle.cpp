@@ -48,6 +48,13 @@ float Vehicle::forward_speed() const {
   return glm::dot(velocity(), object().forward());
 }
 
+bool Vehicle::on_all_wheels() const {
+  const physics::PhysicsSystem* physics = physics::PhysicsSystem::of(world());
+  const std::optional<physics::VehicleState> state =
+      physics ? physics->vehicle_state(object()) : std::nullopt;
+  return state && state->wheels_on_ground == static_cast<int>(state->wheels.size());
+}
+
 void Vehicle::on_start() {
   if (kind.empty()) return;
   const nlohmann::json& file = services().settings().file("vehicles");

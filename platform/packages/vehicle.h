@@ -80,6 +80,8 @@ class Vehicle : public Component {
   float speed() const;
   float forward_speed() const;  // along the vehicle's facing; negative when reversing
   bool has_wheels() const { return tuning_ && !tuning_->wheels.wheels.empty(); }
+  // Whether every raycast wheel touched the ground at the last step.
+  bool on_all_wheels() const;
   const std::optional<VehicleTuning>& tuning() const { return tuning_; }
   float steering_degrees() const { return steering_degrees_; }
   void enter();  // button target

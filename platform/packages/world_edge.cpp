@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/character_body.h"
+#include "platform/packages/vehicle.h"
 
 namespace velmaro {
 
@@ -13,6 +14,8 @@ bool WorldEdge::inside(vec3 p) const {
 bool WorldEdge::standing(const Object& object) const {
   if (const auto* character = object.find<CharacterBody>(); character && character->enabled())
     return character->grounded();
+  if (const auto* vehicle = object.find<Vehicle>(); vehicle && vehicle->has_wheels())
+    return vehicle->on_all_wheels();
   return std::abs(object.velocity().y) <= settled_speed;
 }
 

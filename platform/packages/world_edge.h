@@ -1,7 +1,9 @@
 // The world's edge: nothing the player moves leaves the map. Each object in `guarded` that goes
 // beyond the map's rectangle (x and z outside `min`..`max`) or falls below `floor` is put back,
 // at rest, where it last stood safely: inside the map, above the floor and standing (a
-// character on the ground; any other object with no more than `settled_speed` up or down).
+// character on the ground; a vehicle on all its wheels, so that one tipping over the edge of the
+// ground is not put back as it tips; any other object with no more than `settled_speed` up or
+// down).
 // An object carried by another (the rider in the saddle, the driver in the car) is left to its
 // carrier: only objects without a parent are watched.
 #pragma once

@@ -1,5 +1,6 @@
 // The game on the headless backend for the controls' tests: the small yard of this folder's
-// scenes (ground, a block, a kerb, the player, a horse, the world's edge), or the project's own
+// scenes (ground, a block, a kerb, the player, a horse, a sedan, the world's edge, which is the
+// ground's edge), or the project's own
 // scenes from the menu on. Keys are held as a player would; frames run at the game's rate.
 #pragma once
 

@@ -7,6 +7,7 @@
 
 #include "platform/packages/renderer.h"
 #include "platform/packages/vehicle.h"
+#include "platform/packages/world_edge.h"
 #include "platform/physics/physics_system.h"
 #include "tests/play/play_game.h"
 
@@ -114,6 +115,39 @@ TEST(DrawnWheels, WhileDrivingEachFollowsItsRaycastWheelsOnTheGroundSteeredAndSp
     ASSERT_TRUE(play.game.world().call_operation(vehicle, "leave"));
     play.seconds(1.0f);
   }
+}
+
+// Driven at the east end of the city, the sedan is put back before its front wheels run off the
+// end of the ground, and stands level on all its wheels.
+TEST(WorldEdgeDriving, AVehicleDrivenAtTheCitysEndIsPutBackBeforeItTipsOverIt) {
+  PlayGame play("world-edge-driving", "City", true);
+  const WorldEdge& edge = play.object("WorldEdge").get<WorldEdge>();
+  Object& sedan = play.object("Sedan");
+  Vehicle& vehicle = sedan.get<Vehicle>();
+  ASSERT_TRUE(play.game.world().call_operation(vehicle, "enter"));
+  play.place("Sedan", {edge.max.x - 8.0f, sedan.position().y, 975.0f}, 90.0f);
+  play.hold({"w"});
+  play.seconds(3.0f);
+  play.release({"w"});
+  play.seconds(2.0f);
+  EXPECT_GT(edge.returns(), 0);
+  EXPECT_TRUE(vehicle.on_all_wheels());
+  EXPECT_LE(sedan.position().x, edge.max.x + 1e-3f);
+  EXPECT_GT(sedan.up().y, std::cos(glm::radians(2.0f)));
+}
+
+// In the yard, whose map ends where its ground does, the car runs off the end and tips over it:
+// it is put back where it last stood on all its wheels, level, not where it began to tip.
+TEST(WorldEdgeDriving, AVehicleThatTipsOffTheGroundIsPutBackWhereItStoodOnAllItsWheels) {
+  PlayGame play("world-edge-tipping");
+  const WorldEdge& edge = play.object("Edge").get<WorldEdge>();
+  Object& car = play.object("Car");
+  ASSERT_TRUE(play.game.world().call_operation(car.get<Vehicle>(), "enter"));
+  play.hold({"w"});
+  for (int frame = 0; frame < 300 && edge.returns() == 0; ++frame) play.game.run_frame();
+  ASSERT_EQ(edge.returns(), 1);
+  EXPECT_LT(car.position().z, edge.max.z - 1.0f);
+  EXPECT_GT(car.up().y, std::cos(glm::radians(1.0f)));
 }
 
 }  // namespace
