@@ -66,6 +66,10 @@ TEST(Script, EachErrorNamesFileAndLineAndGivesStatusTwo) {
       {"device ram=1\n", ":1: expected memory=MB or cpus=N, not \"ram=1\""},
       {"gui \"Load 2nd level\n", ":1: a quoted word is not closed"},
       {"hold\n", ":1: usage: hold KEY"},
+      {"look 1\n", ":1: usage: look DX DY"},
+      {"look 1 up\n", ":1: DY must be a number, not \"up\""},
+      {"look nan 0\n", ":1: DX must be a number, not \"nan\""},
+      {"background now\n", ":1: usage: background"},
       {"screenshot shot.png\n", ":1: screenshot needs the window: nothing is drawn headless"},
   };
   for (const auto& c : cases) {
@@ -169,6 +173,40 @@ TEST(Script, AMoveByScriptEntersAndLeavesAVolume) {
   EXPECT_EQ(counter.leaves, 1);
   EXPECT_EQ(counter.stays, 4);  // 6 frames of 1/60 s hold 5 steps of 0.02 s: an enter, 4 stays
   EXPECT_FLOAT_EQ(counter.step_inside_stay, 0.02f);
+}
+
+// The view's turn and the application's goings to the background and back, frame by frame.
+class LifecycleProbe : public Component {
+ public:
+  std::vector<glm::vec2> turns;
+  std::vector<std::pair<int, bool>> pauses;  // the frame of each pause hook, and its flag
+  void on_frame() override { turns.push_back(services().input().look_axis()); }
+  void on_application_pause(bool paused) override {
+    pauses.emplace_back(time().frame_count(), paused);
+  }
+};
+
+TEST(Script, ATurnHoldsUntilSetAgainAndTheBackgroundComesAtTheStartOfTheNextFrame) {
+  HeadlessGame game(test_options("script-look-background", "Start"));
+  ASSERT_TRUE(game.start());
+  auto& types = const_cast<TypeRegistry&>(game.world().types());
+  types.add<LifecycleProbe>("LifecycleProbe");
+  LifecycleProbe& probe = game.world().add<LifecycleProbe>(*game.world().find_object("Label"));
+  game.run_frame();
+  game.preferences().set_int("Int", 7);
+  const auto file = write_script(game.options().data_dir,
+                                 "look 2 -0.5\nframes 2\nbackground\nbackground\nframes 1\n"
+                                 "look 0 0\nforeground\nframes 1\nforeground\n");
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(game.run_script(file), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "note: the game is in the background already\n"
+            "note: the game is not in the background\n");
+  const std::vector<glm::vec2> turns{{0, 0}, {2, -0.5f}, {2, -0.5f}, {2, -0.5f}, {0, 0}};
+  EXPECT_EQ(probe.turns, turns);
+  EXPECT_EQ(probe.pauses, (std::vector<std::pair<int, bool>>{{4, true}, {5, false}}));
+  // Saved when the game went away, not only at the end.
+  EXPECT_EQ(SqlitePreferences::open(game.options().data_dir)->get_int("Int"), 7);
 }
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST(Window, TheSameScriptGivesTheSameStateAsHeadless) {
   const std::string script =
       "screen 1280 720\nseconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
       "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
-      "move Player 956 20.5 830\nseconds 0.5\nkey escape\nframes 3\ndump\n";
+      "move Player 956 20.5 830\nseconds 0.5\nlook 1.5 -0.25\nhold w\nseconds 0.5\nlook 0 0\n"
+      "release w\nbackground\nframes 2\nforeground\nframes 2\nkey escape\nframes 3\ndump\n";
   // One game at a time: the long-lived objects are registered class-wide.
   json in_window = json::parse(Window("same-as-headless").run(script));
 

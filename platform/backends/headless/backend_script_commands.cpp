@@ -40,4 +40,8 @@ std::pair<int, int> parse_screen_size(const ScriptRunner::Args& args) {
   return {width, height};
 }
 
+glm::vec2 parse_look(const ScriptRunner::Args& args) {
+  return {parse_float_argument(args[0], "DX"), parse_float_argument(args[1], "DY")};
+}
+
 }  // namespace velmaro

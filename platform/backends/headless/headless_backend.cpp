@@ -6,6 +6,8 @@
 #include "platform/backends/headless/backend_script_commands.h"
 #include "platform/backends/headless/script_runner.h"
 #include "platform/engine/ui_pointer.h"
+#include "platform/engine/world.h"
+#include "platform/services/preferences.h"
 #include "platform/services/services.h"
 
 namespace velmaro {
@@ -33,7 +35,20 @@ void HeadlessBackend::start(const BackendSetup& setup, Services& services) {
   services.video_ads_service = &ads_->video();
 }
 
+bool HeadlessBackend::to_background(bool background) {
+  if (background == background_) return false;
+  background_ = background;
+  lifecycle_due_.push_back(background);
+  return true;
+}
+
 void HeadlessBackend::begin_frame(double unscaled_now_seconds) {
+  for (const bool background : std::exchange(lifecycle_due_, {})) {
+    world_->application_paused(background);
+    // A phone may end an app in the background without another word: what was earned is
+    // written now.
+    if (background) world_->services().prefs().save();
+  }
   input_.begin_frame();
   const ScreenSize size{screen_.width(), screen_.height()};
   for (const auto& [x, y] : std::exchange(clicks_, {})) {
@@ -53,6 +68,16 @@ void HeadlessBackend::add_script_commands(ScriptRunner& script, World&) {
                           screen_.resize(width, height);
                         }});
   add_device_script_command(script, *device_);
+  script.add("look", {2, 2, "look DX DY",
+                      [this](const ScriptRunner::Args& a) { input_.set_look(parse_look(a)); }});
+  script.add("background", {0, 0, "background", [this](const ScriptRunner::Args&) {
+                              if (!to_background(true))
+                                std::cerr << "note: the game is in the background already\n";
+                            }});
+  script.add("foreground", {0, 0, "foreground", [this](const ScriptRunner::Args&) {
+                              if (!to_background(false))
+                                std::cerr << "note: the game is not in the background\n";
+                            }});
   script.add("click", {2, 2, "click X Y", [this](const ScriptRunner::Args& a) {
                          click(parse_float_argument(a[0], "X"), parse_float_argument(a[1], "Y"));
                        }});

@@ -39,6 +39,11 @@ class HeadlessBackend final : public Backend {
   // A pointer press at a pixel, handled at the start of the next frame: the ad overlay's
   // button while an ad is up, else the laid-out button or immediate-mode GUI button there.
   void click(float x, float y) { clicks_.emplace_back(x, y); }
+  // The application goes to the background (true) or comes back, at the start of the next
+  // frame and before its input: the game pauses or resumes, and going to the background saves
+  // the store at once. False, and nothing happens, when it is there already.
+  bool to_background(bool background);
+  bool in_background() const { return background_; }
 
  private:
   HeadlessInput input_;
@@ -51,6 +56,8 @@ class HeadlessBackend final : public Backend {
   headless::AdOverlayConfig ad_overlay_;
   World* world_ = nullptr;
   std::vector<std::pair<float, float>> clicks_;  // pointer presses due at the next frame
+  std::vector<bool> lifecycle_due_;  // goings to the background (true) and back, in order
+  bool background_ = false;          // where the application is once those are done
 };
 
 }  // namespace velmaro

@@ -20,7 +20,6 @@
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
-#include "platform/services/preferences.h"
 #include "platform/services/services.h"
 
 namespace velmaro {
@@ -142,8 +141,8 @@ void WindowBackend::stop() {
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
   pump_events();
+  record_look(controls_->begin_frame(core_.ads().screen().is_showing()));
   tools_->input_taken();
-  controls_->begin_frame(core_.ads().screen().is_showing());
   core_.begin_frame(unscaled_now_seconds);
 }
 
@@ -265,12 +264,15 @@ void WindowBackend::handle(const SDL_Event& event) {
 }
 
 void WindowBackend::to_background(bool background) {
-  if (background == in_background_) return;
-  in_background_ = background;
-  world_->application_paused(background);
-  // A phone may end an app in the background without another word: what was earned is
-  // written now.
-  if (background) world_->services().prefs().save();
+  // Done by the core at the start of the frame being begun, as a script's line is.
+  if (core_.to_background(background)) tools_->record({background ? "background" : "foreground"});
+}
+
+void WindowBackend::record_look(glm::vec2 turn) {
+  // A turn holds until set again, so only a change is written.
+  if (turn == recorded_look_) return;
+  recorded_look_ = turn;
+  tools_->record({"look", script_number(turn.x), script_number(turn.y)});
 }
 
 void WindowBackend::key_down(const std::string& key) {
@@ -388,6 +390,9 @@ void WindowBackend::add_script_commands(ScriptRunner& script, World& world) {
                   throw ScriptArgumentError(error.what());
                 }
               }});
+  script.add("look", {2, 2, "look DX DY", [this](const ScriptRunner::Args& a) {
+                        controls_->set_script_look(parse_look(a));
+                      }});
   script.add("screen", {2, 2, "screen WIDTH HEIGHT", [this](const ScriptRunner::Args& a) {
                           const auto [width, height] = parse_screen_size(a);
                           window_->resize(width, height);

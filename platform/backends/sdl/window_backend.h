@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/backends/backend.h"
 #include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/sdl/dev_tools.h"
@@ -67,6 +69,7 @@ class WindowBackend final : public Backend {
   void controller_axis(int axis, int value);
   void update_screen_size();
   void to_background(bool background);
+  void record_look(glm::vec2 turn);
 
   WindowBackendOptions options_;
   HeadlessBackend core_;
@@ -88,7 +91,7 @@ class WindowBackend final : public Backend {
   std::string notice_;
   double notice_until_ = 0.0;
   bool imgui_started_ = false;
-  bool in_background_ = false;
+  glm::vec2 recorded_look_{0.0f};  // the view's turn a frame, as the recording last said
 };
 
 }  // namespace velmaro

@@ -128,12 +128,14 @@ void WindowControls::steer_with_stick(glm::vec2 offset, float radius) {
   drive(tilt.y, "w", "s");
 }
 
-void WindowControls::begin_frame(bool blocked) {
+glm::vec2 WindowControls::begin_frame(bool blocked) {
   glm::vec2 stick = right_stick_;
   if (glm::length(stick) < kStickDeadZone) stick = glm::vec2(0.0f);
   const glm::vec2 look = look_ + stick * settings_.stick_degrees_per_second / kFramesPerSecond;
-  input_.set_look(blocked ? glm::vec2(0.0f) : look);
   look_ = glm::vec2(0.0f);
+  const glm::vec2 turn = blocked ? script_look_ : script_look_ + look;
+  input_.set_look(turn);
+  return turn;
 }
 
 std::optional<TouchStick> WindowControls::touch_stick(glm::vec2 drawable) const {

@@ -1,7 +1,8 @@
 // How the window's pointer, fingers and sticks steer the player, beyond keys and clicks:
 // a mouse drag (or, with the right button held, the locked pointer) and the right stick turn
 // the view; on a touch screen a virtual stick at the lower left walks and a drag on the right
-// half turns the view. The stick becomes held movement keys, so a session replays as keys.
+// half turns the view. The stick becomes held movement keys, so a session replays as keys; the
+// turn is handed to the input once a frame, and a recording writes it as `look`.
 #pragma once
 
 #include <SDL.h>
@@ -41,8 +42,11 @@ class WindowControls {
   bool handle(const SDL_Event& event, glm::vec2 drawable, glm::vec2 to_drawable,
               bool left_button_down);
   // Hands the turn gathered since the last frame to the input (none while `blocked`, as
-  // when an ad is up); called once a frame.
-  void begin_frame(bool blocked);
+  // when an ad is up), on top of a script's; called once a frame. Returns the frame's turn
+  // in degrees, as the input has it.
+  glm::vec2 begin_frame(bool blocked);
+  // A script's `look`: the view turns this much in each frame from the next one on.
+  void set_script_look(glm::vec2 degrees_per_frame) { script_look_ = degrees_per_frame; }
   // Where a finger press should go as a click; set by handle() for the caller.
   std::optional<glm::vec2> take_click() { return std::exchange(click_, std::nullopt); }
   // The virtual stick to draw, once the player has touched the screen.
@@ -55,6 +59,7 @@ class WindowControls {
   LookSettings settings_;
   glm::vec2 look_{0.0f};         // degrees gathered from the mouse and fingers
   glm::vec2 right_stick_{0.0f};  // -1 to 1
+  glm::vec2 script_look_{0.0f};  // degrees a frame, until the script says otherwise
   bool touched_ = false;
   std::optional<SDL_FingerID> stick_finger_;
   glm::vec2 stick_origin_{0.0f};
