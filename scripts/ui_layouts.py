@@ -54,7 +54,7 @@ GAME = {
     # Where the riding panel is: the two never show together.
     "VehiclePanel": panel(at(0, 1, 900, 260, 40, -40, 40, pivot=(0, 1))),
     "Speedometer": at(0, 0, 300, 100, 20, 20, 56, pivot=(0, 0)),
-    **{f"{name}Control": at(0, 1, 160, 110, 20 + i * 175, -20, 36, pivot=(0, 1))
+    **{f"{name}Control": at(0, 1, 160, 110, 20 + i * 175, -20, 30, pivot=(0, 1))
        for i, name in enumerate(["Left", "Right", "Brake", "Throttle", "Handbrake"])},
     "PauseCanvas": stretch(fill=True),
     "PausedText": at(0.5, 0, 800, 150, 0, 150, 110, pivot=(0.5, 0)),
@@ -69,7 +69,9 @@ GAME = {
 
 # Prompts that show one at a time near a shop or a vehicle: bottom centre, above the panel.
 PROMPT = at(0.5, 1, 640, 110, 0, -60, 42, pivot=(0.5, 1))
-SECOND_PROMPT = at(0.5, 1, 640, 110, 0, -190, 42, pivot=(0.5, 1))
+# Getting out shows only while driving: where the jump button stands on foot, clear of the
+# dashboard at the lower left.
+GET_OUT = at(1, 1, 420, 110, -60, -60, 42, pivot=(1, 1))
 NOTICE = panel(at(0.5, 0.5, 760, 150, 0, -220, 44))
 
 
@@ -83,7 +85,7 @@ def layout_for(name):
     if name.startswith("Drive") and name.endswith("Button"):
         return PROMPT
     if name.startswith("GetOut") and name.endswith("Button"):
-        return SECOND_PROMPT
+        return GET_OUT
     if name.endswith("ShopPanel"):
         return NOTICE
     return None

@@ -99,6 +99,7 @@ class Vehicle : public Component {
   void pose_drawn_wheels(const physics::PhysicsSystem& physics);
 
   std::optional<VehicleTuning> tuning_;
+  bool hid_driver_ = false;
   DriveKeys keys_;
   float mass_ = 0.0f;
   float steering_degrees_ = 0.0f;

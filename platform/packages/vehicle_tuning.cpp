@@ -117,6 +117,7 @@ VehicleTuning read_vehicle_tuning(const nlohmann::json& file, const std::string&
   t.top_speed_kmh = r.number("top_speed_kmh");
   t.reverse_top_speed_kmh = r.number("reverse_top_speed_kmh");
   t.rolling_resistance = r.number("rolling_resistance", true);
+  t.driver_hidden = r.flag("driver_hidden");
   if (r.node.contains("wheels")) {
     t.handbrake_deceleration = r.number("handbrake_deceleration", true);
     t.max_steer_degrees = r.number("max_steer_degrees");

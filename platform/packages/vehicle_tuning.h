@@ -25,7 +25,8 @@ struct VehicleTuning {
   float max_steer_degrees = 30.0f;        // the front wheels' angle at a standstill
   float steer_halving_speed_kmh = 60.0f;  // at this speed the steering angle is half as much
   float steer_rate_degrees = 120.0f;      // how fast the front wheels turn, a second
-  physics::VehicleDesc wheels;            // empty for a kind that drives without wheels
+  bool driver_hidden = false;   // a closed car: the driver's figure is not drawn while it drives
+  physics::VehicleDesc wheels;  // empty for a kind that drives without wheels
 
   // Metres a second² from the two measures at 50 km/h.
   float acceleration() const;
