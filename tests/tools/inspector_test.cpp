@@ -12,6 +12,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/image.h"
 #include "tests/game/game_fixture.h"
+#include "tests/window/pushed_events.h"
 
 namespace velmaro::testing {
 namespace {
@@ -55,35 +56,14 @@ TEST(Inspector, AnEditedBalanceShowsInTheDumpAndTheHud) {
   EXPECT_EQ(object_named(dump, "BalanceText")["text"], "123,456");
 }
 
-void push_key(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
-
-void push_click(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
-  SDL_PushEvent(&event);
-  event = {};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = x;
-  event.button.y = y;
-  SDL_PushEvent(&event);
-}
-
 TEST(Inspector, F1AndF2OpenTheToolsOverTheGameAndTheyTakeTheClicksThatLandOnThem) {
   InTheHome home("tools-shown");
   const auto shot = home.game.options().data_dir / "shot.png";
   home.run("screenshot " + shot.string());
   const render::Image before = render::read_png(shot);
 
-  push_key(SDLK_F1);
-  push_key(SDLK_F2);
+  push_key(SDL_KEYDOWN, SDLK_F1);
+  push_key(SDL_KEYDOWN, SDLK_F2);
   home.game.window().tools().inspector().select(home.game.world().find_object("Wallet"));
   home.run("frames 3\nscreenshot " + shot.string());
   const render::Image shown = render::read_png(shot);
@@ -103,8 +83,8 @@ TEST(Inspector, F1AndF2OpenTheToolsOverTheGameAndTheyTakeTheClicksThatLandOnThem
   home.run("frames 2");
   EXPECT_EQ(object_named(home.dump(), "PauseCanvas")["active"], false);
 
-  push_key(SDLK_F1);
-  push_key(SDLK_F2);
+  push_key(SDL_KEYDOWN, SDLK_F1);
+  push_key(SDL_KEYDOWN, SDLK_F2);
   home.run("frames 2");
   push_click(x, y);
   home.run("frames 2");

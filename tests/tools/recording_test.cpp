@@ -12,35 +12,12 @@
 #include "app/window_game.h"
 #include "platform/engine/world.h"
 #include "tests/game/game_fixture.h"
+#include "tests/window/pushed_events.h"
 
 namespace velmaro::testing {
 namespace {
 
 using nlohmann::json;
-
-void push_key(SDL_EventType type, SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
-
-void push_click(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = x;
-  event.button.y = y;
-  SDL_PushEvent(&event);
-  event.type = SDL_MOUSEBUTTONUP;
-  SDL_PushEvent(&event);
-}
-
-void push_event(SDL_EventType type) {
-  SDL_Event event{};
-  event.type = type;
-  SDL_PushEvent(&event);
-}
 
 // A drag with the left button held: the pointer moves by (dx, dy) window pixels.
 void push_drag(int x, int y, int dx, int dy) {

@@ -12,19 +12,10 @@
 #include "platform/packages/vehicle_prompt.h"
 #include "platform/services/input.h"
 #include "tests/vehicles/held_keys.h"
+#include "tests/vehicles/vehicle_types.h"
 
 namespace velmaro::testing {
 namespace {
-
-const TypeRegistry& types() {
-  static const TypeRegistry registry = [] {
-    TypeRegistry r;
-    register_engine_types(r);
-    register_package_types(r);
-    return r;
-  }();
-  return registry;
-}
 
 // A car at (10, 0, 0) facing +z with a seat on its roof, and the walking character beside it;
 // frames of a quarter second so that turns and walks add up exactly.
@@ -35,7 +26,7 @@ struct Driving : ::testing::Test {
     s.input_service = &keys;
     return s;
   }();
-  World world{types(), services};
+  World world{vehicle_types(), services};
   Object& car = world.create_object("Car");
   Object& seat = world.create_object("Seat", &car);
   Object& character = world.create_object("Character");

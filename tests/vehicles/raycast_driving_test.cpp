@@ -16,22 +16,12 @@
 #include "platform/physics/physics_system.h"
 #include "platform/services/input.h"
 #include "tests/vehicles/held_keys.h"
+#include "tests/vehicles/vehicle_types.h"
 #include "traffic_fx/col_calculate.h"
 #include "traffic_fx/traffic_fx_types.h"
 
 namespace velmaro::testing {
 namespace {
-
-const TypeRegistry& types() {
-  static const TypeRegistry registry = [] {
-    TypeRegistry r;
-    register_engine_types(r);
-    register_package_types(r);
-    register_traffic_fx_types(r);
-    return r;
-  }();
-  return registry;
-}
 
 // The vehicles the player drives, as the city holds them: body size and mass.
 struct Kind {
@@ -61,7 +51,7 @@ struct Track {
     s.settings_service = &settings;
     return s;
   }();
-  World world{types(), services};
+  World world{vehicle_types(), services};
   physics::PhysicsSystem physics{
       world, physics::load_physics_config(std::filesystem::path(VELMARO_SOURCE_DIR) /
                                           "config/physics.json")};
@@ -85,7 +75,7 @@ struct Track {
        "components": [{"type": "Vehicle", "fields": {"kind": ")" +
                              kind.name + R"(", "driver": "player"}})" + car_extra + "]}" + extra +
                              "]}";
-    world.scenes().add_scene(parse_scene(text, "Track", "Track.json", types()));
+    world.scenes().add_scene(parse_scene(text, "Track", "Track.json", vehicle_types()));
     car = world.find_object("Car");
     vehicle = &car->get<Vehicle>();
     seconds(2.0f);  // settles on its springs

@@ -14,6 +14,7 @@
 #include "platform/render/image.h"
 #include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
+#include "tests/window/pushed_events.h"
 
 namespace velmaro::testing {
 namespace {
@@ -206,9 +207,7 @@ TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {
       "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
       "move Player 956 20.5 830\nseconds 0.5");
   const auto push = [&](Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    SDL_PushEvent(&event);
+    push_event(type);
     window.run("frames 1");
   };
   push(SDL_APP_WILLENTERBACKGROUND);
