@@ -14,6 +14,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/backends/shared/recorded_services.h"
+#include "platform/engine/object.h"
 #include "platform/simulated_ads/ad_overlay.h"
 #include "platform/simulated_ads/simulated_ads.h"
 
@@ -64,6 +65,8 @@ class DesktopServices {
   std::vector<std::pair<float, float>> clicks_;  // pointer presses due at the next frame
   std::vector<bool> lifecycle_due_;  // goings to the background (true) and back, in order
   bool background_ = false;          // where the application is once those are done
+  SceneId shown_scene_ = 0;          // the active scene at the last frame's start: a change
+                                     // holds back the keys held through it
 };
 
 }  // namespace velmaro
