@@ -47,15 +47,28 @@ GAME = {
     "RewardButton": at(0, 0, 560, 90, 40, 150, 34, pivot=(0, 0)),
     "RewardPanel": panel(at(0.5, 0.5, 900, 180, 0, 0, 40)),
     "PauseButton": at(1, 0, 220, 90, -40, 40, 40, pivot=(1, 0)),
+    # Top middle, between the balance and Pause; its marker's name shows just under it.
+    "CompassStrip": at(0.5, 0, 640, 64, 0, 120, 26, pivot=(0.5, 0)),
+    # The first game's hint, in the middle, above the prompts at the bottom.
+    "HintPanel": panel(at(0.5, 0.5, 1240, 420, 0, -40, 40)),
+    "HintTitle": at(0.5, 0, 1000, 80, 0, 20, 52, pivot=(0.5, 0)),
+    "HintControls": at(0.5, 0, 1180, 110, 0, 110, 36, pivot=(0.5, 0)),
+    "HintWay": at(0.5, 0, 1180, 90, 0, 225, 36, pivot=(0.5, 0)),
+    "HintCloseButton": at(0.5, 1, 280, 80, 0, -20, 40, pivot=(0.5, 1)),
     "JumpButton": at(1, 1, 220, 220, -60, -60, 56, pivot=(1, 1)),
     "MountButton": at(1, 1, 260, 110, -60, -320, 48, pivot=(1, 1)),
     "HorsePanel": panel(at(0, 1, 420, 160, 40, -40, 40, pivot=(0, 1))),
     "DismountButton": at(0.5, 0.5, 300, 110, 0, 0, 44),
-    # Where the riding panel is: the two never show together.
-    "VehiclePanel": panel(at(0, 1, 900, 260, 40, -40, 40, pivot=(0, 1))),
-    "Speedometer": at(0, 0, 300, 100, 20, 20, 56, pivot=(0, 0)),
-    **{f"{name}Control": at(0, 1, 160, 110, 20 + i * 175, -20, 30, pivot=(0, 1))
-       for i, name in enumerate(["Left", "Right", "Brake", "Throttle", "Handbrake"])},
+    # The driving controls stand in the lower corners under the thumbs, the car between them:
+    # steering at the left, the pedals and the handbrake at the right, the speed at the top
+    # left under the balance.
+    "VehiclePanel": stretch(),
+    "Speedometer": panel(at(0, 0, 300, 90, 40, 260, 52, pivot=(0, 0))),
+    "LeftControl": at(0, 1, 210, 210, 40, -40, 36, pivot=(0, 1)),
+    "RightControl": at(0, 1, 210, 210, 280, -40, 36, pivot=(0, 1)),
+    "ThrottleControl": at(1, 1, 230, 270, -40, -40, 36, pivot=(1, 1)),
+    "BrakeControl": at(1, 1, 210, 210, -300, -40, 36, pivot=(1, 1)),
+    "HandbrakeControl": at(1, 1, 300, 110, -40, -340, 36, pivot=(1, 1)),
     "PauseCanvas": stretch(fill=True),
     "PausedText": at(0.5, 0, 800, 150, 0, 150, 110, pivot=(0.5, 0)),
     **column(0.5, 380, 140, 520, 110,
@@ -69,9 +82,9 @@ GAME = {
 
 # Prompts that show one at a time near a shop or a vehicle: bottom centre, above the panel.
 PROMPT = at(0.5, 1, 640, 110, 0, -60, 42, pivot=(0.5, 1))
-# Getting out shows only while driving: where the jump button stands on foot, clear of the
-# dashboard at the lower left.
-GET_OUT = at(1, 1, 420, 110, -60, -60, 42, pivot=(1, 1))
+# Getting out shows only while driving: at the right, above the handbrake, clear of the
+# driving controls.
+GET_OUT = at(1, 1, 300, 100, -40, -480, 40, pivot=(1, 1))
 NOTICE = panel(at(0.5, 0.5, 760, 150, 0, -220, 44))
 
 
@@ -93,7 +106,7 @@ def layout_for(name):
 
 def is_ui(o):
     types = {c["type"] for c in o.get("components", [])}
-    return bool(types & {"UiText", "UiButton"}) or o["name"].endswith(("Canvas", "Panel"))
+    return bool(types & {"UiText", "UiButton", "UiHoldKey", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
 
 
 def lay_out(scene):

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ class WorldRenderer {
   }
 
   const RenderSettings& settings() const { return settings_; }
+  // World to clip space of the last frame drawn; none when it had no main camera. The 2D
+  // layer places the words of the world's signs by it.
+  const std::optional<glm::mat4>& view_projection() const { return view_projection_; }
 
   // The naive path, for measuring what the renderer's own path saves: one draw call per
   // primitive, nothing culled or sorted, every surface through the textured program, no
@@ -116,6 +120,7 @@ class WorldRenderer {
   std::unique_ptr<Gpu> gpu_;
   std::unique_ptr<ScaledFramebuffer> scaled_;  // made on the first draw below full scale
   bool naive_ = false;
+  std::optional<glm::mat4> view_projection_;
 };
 
 }  // namespace velmaro::render

@@ -12,6 +12,17 @@ void add_key_script_commands(ScriptRunner& script, HeadlessInput& input) {
              {1, 1, "hold KEY", [&input](const ScriptRunner::Args& a) { input.hold(a[0]); }});
   script.add("release",
              {1, 1, "release KEY", [&input](const ScriptRunner::Args& a) { input.release(a[0]); }});
+  script.add("input", {1, 1, "input keys|pad|touch", [&input](const ScriptRunner::Args& a) {
+                         if (a[0] == "keys")
+                           input.set_last_device(InputDevice::keys);
+                         else if (a[0] == "pad")
+                           input.set_last_device(InputDevice::pad);
+                         else if (a[0] == "touch")
+                           input.set_last_device(InputDevice::touch);
+                         else
+                           throw ScriptArgumentError("input: " + quoted_excerpt(a[0]) +
+                                                     " is not keys, pad or touch");
+                       }});
 }
 
 void add_device_script_command(ScriptRunner& script, HeadlessDevice& device) {

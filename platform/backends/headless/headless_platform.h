@@ -49,10 +49,13 @@ class HeadlessInput final : public Input {
   bool action_pressed(std::string_view action) const override;
   glm::vec2 move_axis() const override { return move_axis_from_keys(*this, bindings_); }
   glm::vec2 look_axis() const override { return look_; }
+  InputDevice last_device() const override { return device_; }
+  void set_last_device(InputDevice device) { device_ = device; }
 
  private:
   KeyBindings bindings_;
   glm::vec2 look_{0.0f, 0.0f};
+  InputDevice device_ = InputDevice::keys;
   std::set<std::string> taps_queued_;
   std::map<std::string, bool> holds_queued_;
   std::set<std::string> tapped_;     // down for this frame only

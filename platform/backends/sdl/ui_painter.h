@@ -1,10 +1,14 @@
 // The 2D layer, drawn with Dear ImGui over the 3D view: the laid-out UI elements of the
-// scenes (panels, texts, buttons with hover and pressed looks), the immediate-mode GUI pass's
-// buttons, the banners and the full-screen ad on screen, and short notices.
+// scenes (panels, texts, buttons with hover and pressed looks, hold controls, the compass
+// strip), the words on the world's signs, the immediate-mode GUI pass's buttons, the banners
+// and the full-screen ad on screen, and short notices.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+
+#include <glm/mat4x4.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +40,8 @@ struct PaintInput {
   float banner_scale;  // screen pixels per banner unit at 1080 rows
   std::string notice;  // empty: none
   std::optional<TouchStick> stick;
+  std::optional<glm::mat4> view_projection;  // the 3D view's, for the words on signs
+  std::set<std::string> held_keys;           // hold controls drawn pressed
 };
 
 // Paints the layer into the draw list with the font (sizes are in screen pixels).

@@ -16,6 +16,8 @@
 #include "platform/backends/sdl/window_controls.h"
 #include "platform/backends/sdl/window_os.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/ui_pointer.h"
 #include "platform/engine/world.h"
 #include "platform/files/bounded_file.h"
 #include "platform/files/json_document.h"
@@ -148,6 +150,7 @@ void WindowBackend::stop() {
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
   pump_events();
+  update_held_controls();
   record_look(controls_->begin_frame(core_.ads().screen().is_showing()));
   tools_->input_taken();
   core_.begin_frame(unscaled_now_seconds);
@@ -175,6 +178,26 @@ void WindowBackend::handle(const SDL_Event& event) {
       }()));
   const glm::vec2 drawable{static_cast<float>(window_->drawable_width()),
                            static_cast<float>(window_->drawable_height())};
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      use_device(InputDevice::keys);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID) use_device(InputDevice::keys);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      use_device(InputDevice::pad);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(event.caxis.value) > kStickThreshold) use_device(InputDevice::pad);
+      break;
+    case SDL_FINGERDOWN:
+      use_device(InputDevice::touch);
+      break;
+    default:
+      break;
+  }
+  if (handle_hold_finger(event, drawable)) return;
   if (controls_->handle(event, drawable, {scale_x, scale_y}, pointer_.down)) {
     if (const auto click = controls_->take_click()) pointer_press(click->x, click->y);
     return;
@@ -270,6 +293,48 @@ void WindowBackend::handle(const SDL_Event& event) {
   }
 }
 
+void WindowBackend::use_device(InputDevice device) {
+  if (core_.input().last_device() == device) return;
+  core_.input().set_last_device(device);
+  static constexpr const char* kWords[] = {"keys", "pad", "touch"};
+  tools_->record({"input", kWords[int(device)]});
+}
+
+bool WindowBackend::handle_hold_finger(const SDL_Event& event, glm::vec2 drawable) {
+  if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP)
+    return false;
+  const glm::vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
+  const auto found = hold_fingers_.find(event.tfinger.fingerId);
+  if (event.type == SDL_FINGERDOWN) {
+    if (!world_ || core_.ads().screen().is_showing()) return false;
+    const ScreenSize screen{core_.screen().width(), core_.screen().height()};
+    if (held_ui_keys(*world_, screen, {at}).empty()) return false;
+    hold_fingers_[event.tfinger.fingerId] = at;
+    return true;
+  }
+  if (found == hold_fingers_.end()) return false;
+  if (event.type == SDL_FINGERUP)
+    hold_fingers_.erase(found);
+  else
+    found->second = at;
+  return true;
+}
+
+void WindowBackend::update_held_controls() {
+  std::set<std::string> wanted;
+  if (world_ && !core_.ads().screen().is_showing()) {
+    std::vector<vec2> points;
+    for (const auto& [finger, at] : hold_fingers_) points.push_back(at);
+    if (pointer_.down) points.push_back({pointer_.x, pointer_.y});
+    wanted = held_ui_keys(*world_, {core_.screen().width(), core_.screen().height()}, points);
+  }
+  for (const std::string& key : held_by_controls_)
+    if (!wanted.count(key)) key_up(key);
+  for (const std::string& key : wanted)
+    if (!held_by_controls_.count(key)) key_down(key);
+  held_by_controls_ = std::move(wanted);
+}
+
 void WindowBackend::to_background(bool background) {
   // Done by the core at the start of the frame being begun, as a script's line is.
   if (core_.to_background(background)) tools_->record({background ? "background" : "foreground"});
@@ -345,6 +410,14 @@ void WindowBackend::controller_axis(int axis, int value) {
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) drive("w", "s");
 }
 
+std::optional<TouchStick> WindowBackend::touch_stick(const World& world, glm::vec2 drawable) {
+  if (core_.input().last_device() != InputDevice::touch) return std::nullopt;
+  // The hold controls, while they show, have the stick's corner.
+  for (const Object* object : world.objects())
+    if (object->active() && object->find<UiHoldKey>()) return std::nullopt;
+  return controls_->touch_stick(drawable);
+}
+
 void WindowBackend::update_screen_size() {
   core_.screen().resize(window_->drawable_width(), window_->drawable_height());
 }
@@ -356,6 +429,7 @@ int WindowBackend::draw(World& world) {
   last_frame_ =
       renderer_->draw(world, width, height, level_looks_.at(core_.device().quality_level()));
 
+  const glm::vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;
@@ -366,7 +440,8 @@ int WindowBackend::draw(World& world) {
       *ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0],
       {world, width, height, core_.gui(), ads,
        headless::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width, height, now_),
-       pointer_, core_.ad_overlay_config().banner_scale, notice_});
+       pointer_, core_.ad_overlay_config().banner_scale, notice_, touch_stick(world, drawable),
+       renderer_->view_projection(), held_by_controls_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
   return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);

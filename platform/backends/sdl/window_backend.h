@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,6 +71,15 @@ class WindowBackend final : public Backend {
   void update_screen_size();
   void to_background(bool background);
   void record_look(glm::vec2 turn);
+  // Fingers that landed on a hold control; true when the event was one of theirs.
+  bool handle_hold_finger(const SDL_Event& event, glm::vec2 drawable);
+  // Holds the keys of the hold controls under the pointer and those fingers, and lets go of
+  // the others, as key presses (so a recording replays them as keys).
+  void update_held_controls();
+  // What the player last used; a change is written to the recording.
+  void use_device(InputDevice device);
+  // The walking stick, drawn while the last input was a finger and no hold control shows.
+  std::optional<TouchStick> touch_stick(const World& world, glm::vec2 drawable);
 
   WindowBackendOptions options_;
   HeadlessBackend core_;
@@ -82,8 +92,10 @@ class WindowBackend final : public Backend {
   std::vector<render::LevelLook> level_looks_;  // by quality level
   render::FrameStats last_frame_;
   std::unique_ptr<DevTools> tools_;
-  std::set<std::string> down_this_pump_;  // keys held in the events of this frame
-  std::set<std::string> stick_keys_;      // keys a controller's stick holds down
+  std::set<std::string> down_this_pump_;            // keys held in the events of this frame
+  std::set<std::string> stick_keys_;                // keys a controller's stick holds down
+  std::map<SDL_FingerID, glm::vec2> hold_fingers_;  // drawable pixels
+  std::set<std::string> held_by_controls_;          // keys the hold controls hold down
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;

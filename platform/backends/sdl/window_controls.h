@@ -49,7 +49,7 @@ class WindowControls {
   void set_script_look(glm::vec2 degrees_per_frame) { script_look_ = degrees_per_frame; }
   // Where a finger press should go as a click; set by handle() for the caller.
   std::optional<glm::vec2> take_click() { return std::exchange(click_, std::nullopt); }
-  // The virtual stick to draw, once the player has touched the screen.
+  // The virtual stick to draw: at rest at the lower left, or where the finger holds it.
   std::optional<TouchStick> touch_stick(glm::vec2 drawable) const;
 
  private:
@@ -60,7 +60,6 @@ class WindowControls {
   glm::vec2 look_{0.0f};         // degrees gathered from the mouse and fingers
   glm::vec2 right_stick_{0.0f};  // -1 to 1
   glm::vec2 script_look_{0.0f};  // degrees a frame, until the script says otherwise
-  bool touched_ = false;
   std::optional<SDL_FingerID> stick_finger_;
   glm::vec2 stick_origin_{0.0f};
   glm::vec2 stick_now_{0.0f};
