@@ -30,11 +30,13 @@ MENU = {
     "MenuCanvas": stretch(),
     "Title": at(0.5, 0, 1000, 170, 0, 90, 130, pivot=(0.5, 0)),
     "PlayButton": at(0.5, 0.5, 460, 130, 0, -40, 64),
-    **column(0.14, 330, 125, 420, 100,
-             ["GoButton", "GoSecondButton", "ExitButton", "QuitButton"]),
-    **column(0.86, 330, 125, 380, 100,
+    # The columns end above the row of games at the bottom, and the row fits the width of a
+    # 4:3 screen, so that nothing is clipped or overlaps from 4:3 to 21:9.
+    **column(0.15, 330, 110, 460, 90,
+             ["GoButton", "GoSecondButton", "ExitButton", "QuitButton"], 40),
+    **column(0.85, 330, 110, 380, 90,
              ["MoreGamesButton", "RateButton", "PrivacyButton", "ShareButton"]),
-    **{f"SiblingGame{i}Button": at(0.5, 1, 230, 90, (i - 4) * 250, -60, 36, pivot=(0.5, 1))
+    **{f"SiblingGame{i}Button": at(0.5, 1, 200, 86, (i - 4) * 215, -50, 34, pivot=(0.5, 1))
        for i in range(1, 8)},
     "Panel_18_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
     "Panel_16_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
@@ -48,12 +50,12 @@ GAME = {
     "RewardPanel": panel(at(0.5, 0.5, 900, 180, 0, 0, 40)),
     "PauseButton": at(1, 0, 220, 90, -40, 40, 40, pivot=(1, 0)),
     # Top middle, between the balance and Pause; its marker's name shows just under it.
-    "CompassStrip": at(0.5, 0, 640, 64, 0, 120, 26, pivot=(0.5, 0)),
+    "CompassStrip": at(0.5, 0, 440, 64, 0, 120, 26, pivot=(0.5, 0)),
     # The first game's hint, in the middle, above the prompts at the bottom.
-    "HintPanel": panel(at(0.5, 0.5, 1240, 420, 0, -40, 40)),
-    "HintTitle": at(0.5, 0, 1000, 80, 0, 20, 52, pivot=(0.5, 0)),
-    "HintControls": at(0.5, 0, 1180, 110, 0, 110, 36, pivot=(0.5, 0)),
-    "HintWay": at(0.5, 0, 1180, 90, 0, 225, 36, pivot=(0.5, 0)),
+    "HintPanel": panel(at(0.5, 0.5, 1240, 400, 0, 20, 40)),
+    "HintTitle": at(0.5, 0, 1000, 70, 0, 15, 50, pivot=(0.5, 0)),
+    "HintControls": at(0.5, 0, 1180, 100, 0, 95, 36, pivot=(0.5, 0)),
+    "HintWay": at(0.5, 0, 1180, 80, 0, 200, 36, pivot=(0.5, 0)),
     "HintCloseButton": at(0.5, 1, 280, 80, 0, -20, 40, pivot=(0.5, 1)),
     "JumpButton": at(1, 1, 220, 220, -60, -60, 56, pivot=(1, 1)),
     "MountButton": at(1, 1, 260, 110, -60, -320, 48, pivot=(1, 1)),

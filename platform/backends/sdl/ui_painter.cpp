@@ -274,7 +274,8 @@ void paint_ui(ImDrawList& list, ImFont& font, const PaintInput& input) {
   if (!input.notice.empty()) {
     const float w = static_cast<float>(input.width);
     const float h = static_cast<float>(input.height);
-    const GuiRect rect{w * 0.3f, h * 0.82f, w * 0.4f, h * 0.07f};
+    // Under the menu's title, clear of its rows of buttons at every shape of screen.
+    const GuiRect rect{w * 0.3f, h * 0.29f, w * 0.4f, h * 0.07f};
     paint.box(rect, kPanel, 10.0f, true);
     paint.text_centred(rect, input.notice, rect.height * 0.45f, kText);
   }
