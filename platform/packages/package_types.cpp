@@ -9,6 +9,7 @@
 #include "platform/packages/renderer.h"
 #include "platform/packages/traffic_lane.h"
 #include "platform/packages/traffic_manager.h"
+#include "platform/packages/use_key.h"
 #include "platform/packages/user_control.h"
 #include "platform/packages/vehicle.h"
 #include "platform/packages/vehicle_dashboard.h"
@@ -22,6 +23,7 @@ void register_package_types(TypeRegistry& registry) {
   registry.add<Animator>("Animator");
   registry.add<HorseController>("HorseController");
   registry.add<UserControl>("UserControl");
+  registry.add<UseKey>("UseKey");
   registry.add<WorldEdge>("WorldEdge");
   registry.add<FollowCamera>("FollowCamera");
   registry.add<Vehicle>("Vehicle");

@@ -5,6 +5,7 @@
 #include "platform/backends/headless/ad_script_commands.h"
 #include "platform/backends/headless/backend_script_commands.h"
 #include "platform/backends/headless/script_runner.h"
+#include "platform/engine/scenes.h"
 #include "platform/engine/ui_pointer.h"
 #include "platform/engine/world.h"
 #include "platform/services/preferences.h"
@@ -49,6 +50,9 @@ void HeadlessBackend::begin_frame(double unscaled_now_seconds) {
     // written now.
     if (background) world_->services().prefs().save();
   }
+  // Keys held while the last frame's scene was replaced were held through the change.
+  const SceneId scene = world_->scenes().active_id();
+  if (std::exchange(shown_scene_, scene) != scene) input_.hold_back_action_keys();
   input_.begin_frame();
   const ScreenSize size{screen_.width(), screen_.height()};
   for (const auto& [x, y] : std::exchange(clicks_, {})) {
@@ -57,6 +61,8 @@ void HeadlessBackend::begin_frame(double unscaled_now_seconds) {
       if (!press_ui_at(*world_, size, x, y)) gui_.press_at_next_pass(x, y);
   }
   ads_->begin_frame(unscaled_now_seconds);
+  // Nothing moves under an ad or the pause screen, nor after it by a key held through it.
+  if (ads_->screen().is_showing() || world_->time().scale() == 0.0f) input_.hold_back_action_keys();
 }
 
 void HeadlessBackend::add_script_commands(ScriptRunner& script, World&) {

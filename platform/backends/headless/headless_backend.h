@@ -10,6 +10,7 @@
 #include "platform/backends/headless/ad_overlay.h"
 #include "platform/backends/headless/headless_ads.h"
 #include "platform/backends/headless/headless_platform.h"
+#include "platform/engine/object.h"
 
 namespace velmaro {
 
@@ -58,6 +59,8 @@ class HeadlessBackend final : public Backend {
   std::vector<std::pair<float, float>> clicks_;  // pointer presses due at the next frame
   std::vector<bool> lifecycle_due_;  // goings to the background (true) and back, in order
   bool background_ = false;          // where the application is once those are done
+  SceneId shown_scene_ = 0;          // the active scene at the last frame's start: a change
+                                     // holds back the keys held through it
 };
 
 }  // namespace velmaro

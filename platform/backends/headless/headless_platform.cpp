@@ -16,6 +16,15 @@ void HeadlessInput::begin_frame() {
   tapped_ = std::exchange(taps_queued_, {});
   for (const auto& key : tapped_)
     if (held_before.count(key) == 0) pressed_.insert(key);
+  std::erase_if(held_back_, [&](const std::string& key) {
+    return held_.count(key) == 0 && tapped_.count(key) == 0;
+  });
+}
+
+void HeadlessInput::hold_back_action_keys() {
+  for (const auto& [action, keys] : bindings_.actions)
+    for (const auto& key : keys)
+      if (held_.count(key) != 0 || tapped_.count(key) != 0) held_back_.insert(key);
 }
 
 bool HeadlessInput::action_held(std::string_view action) const {

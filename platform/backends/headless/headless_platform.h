@@ -32,12 +32,17 @@ class HeadlessInput final : public Input {
   void hold(const std::string& key) { holds_queued_[key] = true; }
   void release(const std::string& key) { holds_queued_[key] = false; }
   void begin_frame();
+  // Every key of the bindings' actions that is down now reads as up until it is released and
+  // pressed again: a page over the game (an ad, the pause screen, a scene change) takes the
+  // keys held through it, so that nothing moves under it or walks on by itself after it.
+  void hold_back_action_keys();
   bool key_pressed(std::string_view key) const override {
-    return pressed_.count(std::string(key)) != 0;
+    const std::string name(key);
+    return pressed_.count(name) != 0 && held_back_.count(name) == 0;
   }
   bool key_held(std::string_view key) const override {
     const std::string name(key);
-    return held_.count(name) != 0 || tapped_.count(name) != 0;
+    return (held_.count(name) != 0 || tapped_.count(name) != 0) && held_back_.count(name) == 0;
   }
 
   bool action_held(std::string_view action) const override;
@@ -50,9 +55,10 @@ class HeadlessInput final : public Input {
   glm::vec2 look_{0.0f, 0.0f};
   std::set<std::string> taps_queued_;
   std::map<std::string, bool> holds_queued_;
-  std::set<std::string> tapped_;   // down for this frame only
-  std::set<std::string> held_;     // down until released
-  std::set<std::string> pressed_;  // went down this frame
+  std::set<std::string> tapped_;     // down for this frame only
+  std::set<std::string> held_;       // down until released
+  std::set<std::string> pressed_;    // went down this frame
+  std::set<std::string> held_back_;  // down, but read as up until released
 };
 
 class HeadlessAudio final : public Audio {
