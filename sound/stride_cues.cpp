@@ -36,7 +36,7 @@ void StrideCues::scenes_changed(const std::vector<Renderer*>& renderers,
   indoors_ = std::find(floors.begin(), floors.end(), active_scene) != floors.end();
   const auto& materials = tuning_.grass_materials;
   for (const Renderer* renderer : renderers)
-    if (renderer->mesh == MeshKind::box &&
+    if ((renderer->mesh == MeshKind::box || renderer->mesh == MeshKind::plane) &&
         std::find(materials.begin(), materials.end(), renderer->material_name) != materials.end())
       grass_.push_back({&renderer->object(), renderer->center, 0.5f * renderer->size});
 }
