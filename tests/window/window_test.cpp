@@ -205,6 +205,28 @@ TEST(Window, APickedUpBundleIsHeard) {
   EXPECT_GT(loud, 1000);
 }
 
+TEST(Window, ThePointerComingOverAButtonSoundsItsHoverOnce) {
+  Window window("hover");
+  window.run("frames 2");
+  const json rect = object_named(window.dump(), "PlayButton")["rect"];
+  const auto move_to = [&](float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<int>(x);
+    event.motion.y = static_cast<int>(y);
+    SDL_PushEvent(&event);
+    window.run("frames 1");
+  };
+  const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
+  const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
+  move_to(x, y);
+  move_to(x + 2, y + 1);  // still over the same button
+  EXPECT_EQ(window.dump()["sound"]["counts"]["ui_hover"], 1);
+  move_to(2, 2);
+  move_to(x, y);
+  EXPECT_EQ(window.dump()["sound"]["counts"]["ui_hover"], 2);
+}
+
 // 16-bit stereo samples of the disk device's file from byte `from` to byte `to`, as mono.
 std::vector<float> recorded(const std::filesystem::path& file, std::uintmax_t from,
                             std::uintmax_t to) {
