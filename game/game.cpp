@@ -10,13 +10,13 @@
 #include "game/culture_number_format.h"
 #include "game/game_types.h"
 #include "platform/audio/soundscape.h"
-#include "platform/backends/headless/world_dump.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/live_edit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/files/excerpt.h"
+#include "platform/harness/world_dump.h"
 #include "platform/packages/vehicle_tuning.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
@@ -72,6 +72,7 @@ Game::Game(GameOptions options, Backend& backend)
     throw ConfigError(error.what());
   }
   services_.sound_service = soundscape_.get();
+  services_.rewards_service = &wallet_rewards_;
 
   world_ = std::make_unique<World>(types_, services_);
   world_->scenes().set_root(options_.scene_dir.value_or(options_.root / "scenes"));

@@ -231,6 +231,20 @@ TEST(SoundCues, TheMenusThemeLoopsUntilPlayAndThenFadesOut) {
   EXPECT_FALSE(ears.playing("theme"));
 }
 
+TEST(SoundCues, AnAdPageOpensAndClosesWithTheUisSounds) {
+  PlayGame play("sound-ad", "ToMenu", true);
+  Listening ears{play};
+  const auto run = [&](const std::string& lines) {
+    ASSERT_EQ(play.game.run_script(write_script(play.game.options().data_dir, lines)), 0);
+  };
+  run("seconds 3\npress PlayButton\nframes 2");
+  EXPECT_EQ(ears.count("ad_open"), 1);
+  EXPECT_EQ(ears.count("ad_close"), 0);
+  run("ad close\nframes 2");
+  EXPECT_EQ(ears.count("ad_close"), 1);
+  EXPECT_EQ(ears.last_started("ad_close")->group, "ui");
+}
+
 TEST(SoundCues, ATreadmillsBeltRunsWhileItRuns) {
   PlayGame play("sound-treadmill", "ToFitness1", true);
   Listening ears{play};

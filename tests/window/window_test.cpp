@@ -150,7 +150,7 @@ TEST(Window, ALowerRenderScaleSoftensTheWorldAndLeavesTheUiSharp) {
   Window window("render-scale");
   window.run("frames 2");
   const json title = object_named(window.dump(), "Title")["rect"];
-  HeadlessDevice& device = window.game.core().device();
+  ProfiledDevice& device = window.game.core().device();
   device.set_quality_level(int(device.quality_level_names().size()) - 1);
   const render::Image sharp = window.screenshot();
   device.set_quality_level(0);
@@ -278,11 +278,19 @@ TEST(Window, DrivingAtSpeedSoundsLouderAndHigherThanIdling) {
         "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
         "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
         "move Player 972.5 20.15875 930\nseconds 0.5\npress DriveSedanButton\nseconds 2");
+    // The device writes as fast as real time lets it, slower on a busy machine: the file is
+    // watched until it has grown by the seconds asked for.
+    const auto after_seconds = [&](double seconds) {
+      const std::uintmax_t start = std::filesystem::file_size(file);
+      const auto wanted = static_cast<std::uintmax_t>(seconds * 44100) * 4;
+      for (int waited = 0; waited < 30000 && std::filesystem::file_size(file) < start + wanted;
+           waited += 20)
+        SDL_Delay(20);
+      return std::filesystem::file_size(file);
+    };
     const auto stretch = [&](std::uintmax_t& from, std::uintmax_t& to) {
-      SDL_Delay(300);  // what the last frames asked for is playing
-      from = std::filesystem::file_size(file);
-      SDL_Delay(1000);
-      to = std::filesystem::file_size(file);
+      from = after_seconds(0.3);  // what the last frames asked for is playing
+      to = after_seconds(1.0);
     };
     stretch(idle_from, idle_to);
     window.run("hold w\nseconds 4");
@@ -340,7 +348,7 @@ TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
     event.tfinger.dy = dy;
     SDL_PushEvent(&event);
   };
-  HeadlessInput& input = window.game.core().input();
+  QueuedInput& input = window.game.core().input();
   finger(SDL_FINGERDOWN, 1, 0.12f, 0.78f, 0, 0);
   finger(SDL_FINGERMOTION, 1, 0.12f, 0.62f, 0, -0.16f);
   finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f, 0, 0);

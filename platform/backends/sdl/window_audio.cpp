@@ -40,7 +40,7 @@ void generate(int, void* stream, int bytes, void* data) {
 
 }  // namespace
 
-WindowAudio::WindowAudio(HeadlessAudio& record) : record_(record) {
+WindowAudio::WindowAudio(RecordedAudio& record) : record_(record) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     log_info(std::string("no audio device (") + SDL_GetError() + "): the game plays in silence");
     return;

@@ -1,4 +1,4 @@
-// Sound through SDL2_mixer. Every play is also recorded as the headless audio records it,
+// Sound through SDL2_mixer. Every play is also recorded as the headless backend records it,
 // so the dump reads the same in both backends. A one-shot voice plays its clip, rendered once
 // per clip and pitch, on a mixer channel; a loop plays on a channel whose effect writes the
 // loop's generated samples, so its pitch follows the game from block to block. Volume and pan
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "platform/services/audio.h"
 
 struct Mix_Chunk;
@@ -24,7 +24,7 @@ class LoopGenerator;
 
 class WindowAudio final : public Audio {
  public:
-  explicit WindowAudio(HeadlessAudio& record);
+  explicit WindowAudio(RecordedAudio& record);
   ~WindowAudio() override;
   WindowAudio(const WindowAudio&) = delete;
   WindowAudio& operator=(const WindowAudio&) = delete;
@@ -48,7 +48,7 @@ class WindowAudio final : public Audio {
   void apply(int channel, const VoiceMix& mix);
   void take(int channel, std::uint32_t voice);
 
-  HeadlessAudio& record_;
+  RecordedAudio& record_;
   bool open_ = false;
   int rate_ = 0;
   int channels_ = 0;
