@@ -43,6 +43,12 @@ MENU = {
     "Panel_4_3": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
 }
 
+LOADING = {
+    "LoadingCanvas": stretch(),
+    "LoadingText": at(0.5, 0.5, 900, 90, 0, -70, 52),
+    "LoadingBar": at(0.5, 0.5, 900, 40, 0, 20, 30),
+}
+
 GAME = {
     "Canvas": stretch(),
     "BalanceText": at(0, 0, 420, 90, 40, 40, 60, pivot=(0, 0)),
@@ -95,6 +101,8 @@ def layout_for(name):
         return MENU[name]
     if name in GAME:
         return GAME[name]
+    if name in LOADING:
+        return LOADING[name]
     if name.startswith("Buy") and name.endswith("Button"):
         return PROMPT
     if name.startswith("Drive") and name.endswith("Button"):
@@ -108,7 +116,7 @@ def layout_for(name):
 
 def is_ui(o):
     types = {c["type"] for c in o.get("components", [])}
-    return bool(types & {"UiText", "UiButton", "UiHoldKey", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
+    return bool(types & {"UiText", "UiButton", "UiHoldKey", "UiProgressBar", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
 
 
 def lay_out(scene):

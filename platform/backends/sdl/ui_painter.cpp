@@ -195,7 +195,12 @@ void paint_elements(Painter& paint, const PaintInput& in) {
       paint_compass(paint, *compass, *rect, font);
       continue;
     }
-    if (hold) {
+    if (const UiProgressBar* bar = object->find<UiProgressBar>()) {
+      paint.box(*rect, kPanel, rect->height * 0.5f, true);
+      GuiRect filled = *rect;
+      filled.width *= std::clamp(bar->fraction, 0.0f, 1.0f);
+      if (filled.width >= 1.0f) paint.box(filled, kButtonHover, rect->height * 0.5f, false);
+    } else if (hold) {
       const bool held = in.held_keys.count(hold->key) != 0;
       paint.box(*rect, held ? kButtonPressed : kButton, rect->height * 0.5f, true);
     } else if (button) {
