@@ -245,7 +245,7 @@ void paint_banners(Painter& paint, const PaintInput& in, float scale) {
 }
 
 void paint_overlay(Painter& paint, const PaintInput& in) {
-  const headless::AdOverlay& overlay = *in.overlay;
+  const simulated_ads::AdOverlay& overlay = *in.overlay;
   const float w = static_cast<float>(in.width);
   const float h = static_cast<float>(in.height);
   paint.box({0, 0, w, h}, kAdBackground, 0.0f, false);

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/ad_overlay.h"
-#include "platform/backends/headless/headless_platform.h"
 #include "platform/backends/sdl/window_controls.h"
+#include "platform/backends/shared/recorded_services.h"
+#include "platform/simulated_ads/ad_overlay.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -33,9 +33,9 @@ struct PaintInput {
   World& world;
   int width;
   int height;
-  const HeadlessGui& gui;
+  const RecordedGui& gui;
   const nlohmann::json& ads;  // the simulated networks' snapshot (banners on screen)
-  std::optional<headless::AdOverlay> overlay;
+  std::optional<simulated_ads::AdOverlay> overlay;
   PointerState pointer;
   float banner_scale;  // screen pixels per banner unit at 1080 rows
   std::string notice;  // empty: none

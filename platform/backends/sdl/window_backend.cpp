@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/backends/headless/backend_script_commands.h"
-#include "platform/backends/headless/script_runner.h"
 #include "platform/backends/sdl/imgui_gles.h"
 #include "platform/backends/sdl/key_names.h"
 #include "platform/backends/sdl/recorder.h"
@@ -19,6 +17,8 @@
 #include "platform/engine/world.h"
 #include "platform/files/bounded_file.h"
 #include "platform/files/json_document.h"
+#include "platform/harness/backend_script_commands.h"
+#include "platform/harness/script_runner.h"
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
@@ -56,7 +56,7 @@ WindowLook read_window_look(const std::filesystem::path& file) {
 }
 
 // The script's word for how the player ended the last ad: `ad close|skip|finish|fail`.
-std::string ending_word(const headless::AdScreen& screen) {
+std::string ending_word(const simulated_ads::AdScreen& screen) {
   const nlohmann::json shows = screen.snapshot()["shows"];
   const std::string outcome = shows.empty() ? "" : shows.back().value("outcome", "");
   if (outcome == "skipped") return "skip";
@@ -341,10 +341,10 @@ void WindowBackend::record_look(glm::vec2 turn) {
 }
 
 void WindowBackend::key_down(const std::string& key) {
-  headless::AdScreen& ads = core_.ads().screen();
+  simulated_ads::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // The game underneath takes no input while an ad is up; back closes the ad.
-    if (key == "escape" && headless::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_))
+    if (key == "escape" && simulated_ads::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_))
       record_ad_ending();
     return;
   }
@@ -365,12 +365,12 @@ void WindowBackend::key_up(const std::string& key) {
 }
 
 void WindowBackend::pointer_press(float x, float y) {
-  headless::AdScreen& ads = core_.ads().screen();
+  simulated_ads::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // Ended now rather than at the frame's start, which comes before anything else can
     // change the ad, so that the recording names the ending the player chose.
-    if (headless::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
-                                   core_.screen().height(), now_, x, y) &&
+    if (simulated_ads::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
+                                        core_.screen().height(), now_, x, y) &&
         !ads.is_showing())
       record_ad_ending();
     return;
@@ -429,12 +429,12 @@ int WindowBackend::draw(World& world) {
   ImGui::NewFrame();
   const nlohmann::json ads = core_.ads().snapshot();
   if (real_seconds() > notice_until_) notice_.clear();
-  paint_ui(
-      *ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0],
-      {world, width, height, core_.gui(), ads,
-       headless::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width, height, now_),
-       pointer_, core_.ad_overlay_config().banner_scale, notice_, touch_stick(world, drawable),
-       renderer_->view_projection(), held_by_controls_});
+  paint_ui(*ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0],
+           {world, width, height, core_.gui(), ads,
+            simulated_ads::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width,
+                                      height, now_),
+            pointer_, core_.ad_overlay_config().banner_scale, notice_, touch_stick(world, drawable),
+            renderer_->view_projection(), held_by_controls_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
   return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);
@@ -456,7 +456,7 @@ void WindowBackend::save_screenshot(World& world, const std::string& file) {
 }
 
 void WindowBackend::add_script_commands(ScriptRunner& script, World& world) {
-  core_.add_script_commands(script, world);
+  core_.add_script_commands(script);
   script.add("screenshot",
              {1, 1, "screenshot FILE.png", [this, &world](const ScriptRunner::Args& a) {
                 try {

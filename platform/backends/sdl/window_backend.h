@@ -1,4 +1,4 @@
-// The window backend: the headless backend's services and simulated ad networks, driven by
+// The window backend: the desktop services and simulated ad networks, driven by
 // a real window's events and shown on screen. Keys become held and released keys, a mouse
 // press or a tap becomes a click at its pixel, and each frame is drawn with OpenGL ES 3.0:
 // the 3D view at the render scale of the device's quality level, then the 2D layer at full
@@ -17,10 +17,10 @@
 #include <glm/vec2.hpp>
 
 #include "platform/backends/backend.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/sdl/dev_tools.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/ui_painter.h"
+#include "platform/backends/shared/desktop_services.h"
 #include "platform/render/world_renderer.h"
 
 namespace velmaro {
@@ -51,7 +51,7 @@ class WindowBackend final : public Backend {
   void add_script_commands(ScriptRunner& script, World& world) override;
   std::vector<DumpSection> dump_sections() override { return core_.dump_sections(); }
 
-  HeadlessBackend& core() { return core_; }
+  DesktopServices& core() { return core_; }
   SdlWindow& window() { return *window_; }
   DevTools& tools() { return *tools_; }
   // Draws the current state into the back buffer without showing it; returns the draw calls.
@@ -82,7 +82,7 @@ class WindowBackend final : public Backend {
   std::optional<TouchStick> touch_stick(const World& world, glm::vec2 drawable);
 
   WindowBackendOptions options_;
-  HeadlessBackend core_;
+  DesktopServices core_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<WindowAudio> audio_;
   std::unique_ptr<WindowOs> os_;

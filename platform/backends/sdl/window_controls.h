@@ -15,7 +15,7 @@
 
 namespace velmaro {
 
-class HeadlessInput;
+class QueuedInput;
 
 struct LookSettings {
   float mouse_degrees_per_pixel = 0.25f;
@@ -35,8 +35,7 @@ struct TouchStick {
 
 class WindowControls {
  public:
-  WindowControls(HeadlessInput& input, LookSettings settings)
-      : input_(input), settings_(settings) {}
+  WindowControls(QueuedInput& input, LookSettings settings) : input_(input), settings_(settings) {}
 
   // Handles the event when it is one of the controls' own; false when it is not.
   bool handle(const SDL_Event& event, glm::vec2 drawable, glm::vec2 to_drawable,
@@ -55,7 +54,7 @@ class WindowControls {
  private:
   void steer_with_stick(glm::vec2 offset, float radius);
 
-  HeadlessInput& input_;
+  QueuedInput& input_;
   LookSettings settings_;
   glm::vec2 look_{0.0f};         // degrees gathered from the mouse and fingers
   glm::vec2 right_stick_{0.0f};  // -1 to 1
