@@ -30,6 +30,7 @@ void HorseController::mount() {
     character.set_local_rotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
   rider_animator = Ref<Animator>(&animator);
+  if (!seated_parameter.empty()) animator.set_bool(seated_parameter, true);
   sleeping = false;
   sleep_counter = 0;
 }
@@ -37,6 +38,7 @@ void HorseController::mount() {
 void HorseController::dismount() {
   if (!ridden()) return;
   Object& character = rider_animator->object();
+  if (!seated_parameter.empty()) rider_animator->set_bool(seated_parameter, false);
   rider_animator.reset();
   pace_ = 0.0f;
   if (auto* body = find<CharacterBody>()) body->set_walk_velocity(vec3(0.0f));
@@ -136,6 +138,7 @@ void HorseController::describe(TypeBuilder<HorseController>& type) {
       .field("sleep_threshold", &HorseController::sleep_threshold)
       .field("sleeping", &HorseController::sleeping)
       .field("sleep_parameter", &HorseController::sleep_parameter)
+      .field("seated_parameter", &HorseController::seated_parameter)
       .operation("mount", &HorseController::mount)
       .operation("dismount", &HorseController::dismount);
 }

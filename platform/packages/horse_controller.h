@@ -1,7 +1,8 @@
 // The horse: who rides it, how it moves under its rider, and how sleepy it is.
 //
-// Mounting seats the `rider` object on `seat`, takes its animator as the rider's and switches
-// its on-foot control off; dismounting sets the rider down on the ground beside the horse
+// Mounting seats the `rider` object on `seat`, takes its animator as the rider's (with its
+// boolean `seated_parameter` true, for its seated pose) and switches its on-foot control off;
+// dismounting sets the rider down on the ground beside the horse
 // (`tuning.dismount_offset`, in the horse's axes), upright, and gives control back.
 //
 // Ridden, the horse takes the same controls as the character on foot: forward gathers speed up
@@ -39,7 +40,8 @@ class HorseController : public Component {
   std::int32_t sleep_threshold = 10;
   bool sleeping = false;
   std::string sleep_parameter = "Sleep";
-  HorseTuning tuning;  // from config/controls.json when the horse starts
+  std::string seated_parameter;  // the rider animator's boolean held true while seated
+  HorseTuning tuning;            // from config/controls.json when the horse starts
 
   bool ridden() const { return rider_animator.alive(); }
   void mount();     // button target
