@@ -54,7 +54,8 @@ GAME = {
     "BalanceText": at(0, 0, 420, 90, 40, 40, 60, pivot=(0, 0)),
     "RewardButton": at(0, 0, 560, 90, 40, 150, 34, pivot=(0, 0)),
     "RewardPanel": panel(at(0.5, 0.5, 900, 180, 0, 0, 40)),
-    "PauseButton": at(1, 0, 220, 90, -40, 40, 40, pivot=(1, 0)),
+    # Below the corner where a full-screen ad shows its Skip and Close.
+    "PauseButton": at(1, 0, 220, 90, -40, 190, 40, pivot=(1, 0)),
     # Top middle, between the balance and Pause; its marker's name shows just under it.
     "CompassStrip": at(0.5, 0, 440, 64, 0, 120, 26, pivot=(0.5, 0)),
     # The first game's hint, in the middle, above the prompts at the bottom.

@@ -89,13 +89,14 @@ class WindowBackend final : public Backend {
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<ImGuiGles> imgui_;
   std::unique_ptr<render::WorldRenderer> renderer_;
-  std::vector<float> render_scales_;  // by quality level
+  std::vector<render::LevelLook> level_looks_;  // by quality level
   render::FrameStats last_frame_;
   std::unique_ptr<DevTools> tools_;
   std::set<std::string> down_this_pump_;            // keys held in the events of this frame
   std::set<std::string> stick_keys_;                // keys a controller's stick holds down
   std::map<SDL_FingerID, glm::vec2> hold_fingers_;  // drawable pixels
   std::set<std::string> held_by_controls_;          // keys the hold controls hold down
+  double ad_ended_at_ = -1e9;                       // unscaled game seconds
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;
