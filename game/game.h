@@ -23,9 +23,14 @@
 namespace velmaro {
 
 class Preferences;
+class SqlitePreferences;
 class NumberFormat;
+class SoundCues;
 namespace physics {
 class PhysicsSystem;
+}
+namespace audio {
+class Soundscape;
 }
 
 class Game {
@@ -40,7 +45,8 @@ class Game {
   World& world() { return *world_; }
   const GameConfig& config() const { return config_; }
   const GameOptions& options() const { return options_; }
-  Preferences& preferences() { return *preferences_; }
+  Preferences& preferences();
+  SqlitePreferences& store() { return *preferences_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
   ScriptRunner& script() { return script_; }
@@ -53,6 +59,17 @@ class Game {
   void run_frames(int count);
   float frame_seconds() const { return 1.0f / static_cast<float>(config_.frames_per_second); }
   bool quit_requested() const { return backend_.quit_requested(); }
+  // The last save failed and changes wait in memory (a full disk): the player is told.
+  bool saving_fails() const;
+
+  // At the end of play: saves what is still unsaved. Returns the program's exit status, 0, or
+  // 1 after one error line when changes could not be saved.
+  int finish();
+
+  // The sounds of the frame that just ran: the cues look at the world, and the mixer places,
+  // limits and plays what they asked for. Part of every run_frame.
+  void mix_sound();
+  audio::Soundscape& soundscape() { return *soundscape_; }
 
   // Adds a top-level entry to the dump, filled when the dump is taken.
   void add_dump_section(std::string name, std::function<nlohmann::json()> fill);
@@ -70,7 +87,7 @@ class Game {
   GameOptions options_;
   GameConfig config_;
   TypeRegistry types_;
-  std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<SqlitePreferences> preferences_;
   std::unique_ptr<NumberFormat> number_format_;
   Backend& backend_;
   ConfigSettings settings_;
@@ -78,6 +95,8 @@ class Game {
   Services services_;
   std::unique_ptr<World> world_;
   std::unique_ptr<physics::PhysicsSystem> physics_;
+  std::unique_ptr<audio::Soundscape> soundscape_;
+  std::unique_ptr<SoundCues> sound_cues_;
   ScriptRunner script_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dump_sections_;
 };

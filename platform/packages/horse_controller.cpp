@@ -58,11 +58,13 @@ const HorseController* horse_ridden_by(const Object& target) {
   return nullptr;
 }
 
+// Each gait holds the speeds nearer its own than its neighbours', speeding up as slowing down:
+// a horse gathering speed towards a gallop still trots at the trot's speed.
 HorseGait HorseController::gait_at(float speed) const {
   if (speed < kStandingSpeed) return HorseGait::stand;
-  if (speed <= tuning.walk_speed) return HorseGait::walk;
-  if (speed <= tuning.trot_speed) return HorseGait::trot;
-  if (speed <= tuning.canter_speed) return HorseGait::canter;
+  if (speed < 0.5f * (tuning.walk_speed + tuning.trot_speed)) return HorseGait::walk;
+  if (speed < 0.5f * (tuning.trot_speed + tuning.canter_speed)) return HorseGait::trot;
+  if (speed < 0.5f * (tuning.canter_speed + tuning.gallop_speed)) return HorseGait::canter;
   return HorseGait::gallop;
 }
 

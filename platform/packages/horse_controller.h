@@ -10,7 +10,7 @@
 // left and right turn it. With a CharacterBody on its object the physics walks it, so walls stop
 // it; without one it is moved directly. Every frame its animator gets the horse's real motion:
 // "Speed" (planar, world units a second), "Gait" (0 stands, 1 walk, 2 trot, 3 canter, 4
-// gallop: the gait whose speed range in `tuning` holds that speed) and "Turn" (-1 to 1).
+// gallop: the gait of `tuning` whose speed is nearest) and "Turn" (-1 to 1).
 //
 // The sleep counter and threshold belong to whatever counts the horse's idle moments (a state
 // hook); the sleep flag is passed on every frame to the horse's own animator as the boolean
@@ -47,7 +47,7 @@ class HorseController : public Component {
   void mount();     // button target
   void dismount();  // button target
 
-  // The gait whose speed range holds `speed` (world units a second).
+  // The gait whose speed is nearest `speed` (world units a second), standing below 0.1.
   HorseGait gait_at(float speed) const;
   HorseGait gait() const { return gait_; }
   // Whether the ridden horse goes or turns under its rider this frame.
