@@ -5,8 +5,8 @@
 #include "ads/ad_hook.h"
 #include "ads/ad_settings.h"
 #include "ads/aspect_ratio.h"
-#include "ads/reward_receiver.h"
 #include "platform/engine/log.h"
+#include "platform/services/rewards.h"
 #include "platform/services/services.h"
 
 namespace velmaro {
@@ -114,7 +114,7 @@ void Ad::AdReward() {
   if (rewarded.is_loaded()) {
     // The reward does not wait for the video to be watched to its end.
     rewarded.show();
-    reward_receiver().reward(world());
+    services().rewards().reward(world());
     return;
   }
   if (services().video_ads().is_ready(kRewardedPlacement)) {
@@ -124,16 +124,16 @@ void Ad::AdReward() {
   Interstitial& fallback = need_ad(interstitial, "the broker's interstitial");
   if (fallback.is_loaded()) {
     fallback.show();
-    reward_receiver().reward(world());
+    services().rewards().reward(world());
     return;
   }
-  reward_receiver().refuse(world());
+  services().rewards().refuse(world());
 }
 
 // --- Operations for UI bindings ---
 
 void Ad::RewardCode() {
-  reward_receiver().reward(world());
+  services().rewards().reward(world());
 }
 
 void Ad::LoadBanner() {
@@ -177,7 +177,7 @@ void Ad::HandleShowResult(ShowResult result) {
       break;
     case ShowResult::finished:
       log_info("The ad was successfully shown.");
-      reward_receiver().reward(world());
+      services().rewards().reward(world());
       break;
   }
 }

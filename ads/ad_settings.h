@@ -1,5 +1,5 @@
 // Where the ads' configuration lives (config/ads.json, described in
-// platform/backends/headless/ads_config.h), and the request every display-ad load carries.
+// platform/simulated_ads/ads_config.h), and the request every display-ad load carries.
 #pragma once
 
 #include <string>

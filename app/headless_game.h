@@ -18,13 +18,13 @@ class HeadlessGame : private detail::HeadlessBackendHolder, public Game {
  public:
   explicit HeadlessGame(GameOptions options) : Game(std::move(options), headless_backend) {}
 
-  HeadlessInput& input() { return headless_backend.input(); }
-  HeadlessAudio& audio() { return headless_backend.audio(); }
-  HeadlessScreen& screen() { return headless_backend.screen(); }
-  HeadlessGui& gui() { return headless_backend.gui(); }
-  HeadlessDevice& device() { return headless_backend.device(); }
-  HeadlessOs& os() { return headless_backend.os(); }
-  headless::HeadlessAds& ads() { return headless_backend.ads(); }
+  QueuedInput& input() { return headless_backend.desktop().input(); }
+  RecordedAudio& audio() { return headless_backend.desktop().audio(); }
+  SizedScreen& screen() { return headless_backend.desktop().screen(); }
+  RecordedGui& gui() { return headless_backend.desktop().gui(); }
+  ProfiledDevice& device() { return headless_backend.desktop().device(); }
+  RecordedOs& os() { return headless_backend.desktop().os(); }
+  simulated_ads::SimulatedAds& ads() { return headless_backend.desktop().ads(); }
 };
 
 }  // namespace velmaro

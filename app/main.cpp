@@ -10,8 +10,8 @@
 #include "app/headless_game.h"
 #include "app/window_game.h"
 #include "game/game_types.h"
-#include "platform/backends/headless/world_dump.h"
 #include "platform/engine/log.h"
+#include "platform/harness/world_dump.h"
 #include "platform/store/store.h"
 
 namespace {

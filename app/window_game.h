@@ -20,7 +20,7 @@ class WindowGame : private detail::WindowBackendHolder, public Game {
       : WindowBackendHolder(std::move(window)), Game(std::move(options), window_backend) {}
 
   WindowBackend& window() { return window_backend; }
-  HeadlessBackend& core() { return window_backend.core(); }
+  DesktopServices& core() { return window_backend.core(); }
 
   // Plays in real time until the player quits: the world advances in steps of exactly one
   // frame of game time, as many as the clock asks for before each displayed frame (at most a

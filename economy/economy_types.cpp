@@ -6,7 +6,6 @@
 #include "economy/money_pickup.h"
 #include "economy/money_save.h"
 #include "economy/vehicle_shop.h"
-#include "economy/wallet_rewards.h"
 #include "platform/engine/type_registry.h"
 
 namespace velmaro {
@@ -23,8 +22,6 @@ void register_pickups(TypeRegistry& registry, std::integer_sequence<int, Slots..
 }  // namespace
 
 void register_economy_types(TypeRegistry& registry) {
-  static WalletRewards wallet_rewards;
-  install_reward_receiver(&wallet_rewards);
   registry.add<MoneySave>("MoneySave");
   register_pickups(registry, std::make_integer_sequence<int, wallet_keys::kSlots>());
   registry.add<buyMoto>("buyMoto");

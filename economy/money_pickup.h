@@ -2,6 +2,8 @@
 // collected flags. The "Target" body entering the trigger volume collects the bundle (1000
 // to the balance, the slot marked, gone 0.1 s later); while it stays inside, the bundle rises
 // along its own up axis. A bundle whose slot is already marked pays nothing and removes itself.
+// A bundle with a `burst` clones it where the bundle is as it pays (the coins and the amount
+// that rise from it).
 #pragma once
 
 #include "economy/money.h"
@@ -18,12 +20,14 @@ class MoneyPickup : public Component {
   static_assert(Slot >= 0 && Slot < wallet_keys::kSlots);
 
  public:
-  Ref<UiText> Text;  // set in the editor; nothing reads it
-  Ref<Object> obj;   // the wallet object
+  Ref<UiText> Text;   // set in the editor; nothing reads it
+  Ref<Object> obj;    // the wallet object
+  Ref<Object> burst;  // optional
 
   MoneyPickup() = default;
   // A copy is a new bundle that has paid nothing yet.
-  MoneyPickup(const MoneyPickup& other) : Component(other), Text(other.Text), obj(other.obj) {}
+  MoneyPickup(const MoneyPickup& other)
+      : Component(other), Text(other.Text), obj(other.obj), burst(other.burst) {}
 
   void on_trigger_enter(const TriggerContact& contact) override {
     if (!contact.other.compare_tag(kPlayerBodyTag) || paid_) return;
@@ -37,6 +41,8 @@ class MoneyPickup : public Component {
     wallet.pox = credited(wallet.pox, wallet_keys::kReward);
     // A second "Target" collider entering before the bundle is gone pays nothing more.
     paid_ = true;
+    if (const Object* shown = burst.get_or_null())
+      world().clone(*shown, object().position(), quat(1.0f, 0.0f, 0.0f, 0.0f));
     destroy(object(), kVanishSeconds);
   }
 
@@ -50,7 +56,9 @@ class MoneyPickup : public Component {
   }
 
   static void describe(TypeBuilder<MoneyPickup>& type) {
-    type.field("Text", &MoneyPickup::Text).field("obj", &MoneyPickup::obj);
+    type.field("Text", &MoneyPickup::Text)
+        .field("obj", &MoneyPickup::obj)
+        .field("burst", &MoneyPickup::burst);
   }
 
  private:

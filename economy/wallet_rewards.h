@@ -4,7 +4,7 @@
 // a refusal has no panel to show and does nothing.
 #pragma once
 
-#include "ads/reward_receiver.h"
+#include "platform/services/rewards.h"
 
 namespace velmaro {
 

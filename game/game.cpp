@@ -9,12 +9,12 @@
 #include "game/controls_config.h"
 #include "game/culture_number_format.h"
 #include "game/game_types.h"
-#include "platform/backends/headless/world_dump.h"
 #include "platform/engine/live_edit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/files/excerpt.h"
+#include "platform/harness/world_dump.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
@@ -57,6 +57,7 @@ Game::Game(GameOptions options, Backend& backend)
   services_.preferences_service = preferences_.get();
   services_.number_format_service = number_format_.get();
   services_.settings_service = &settings_;
+  services_.rewards_service = &wallet_rewards_;
 
   world_ = std::make_unique<World>(types_, services_);
   world_->scenes().set_root(options_.scene_dir.value_or(options_.root / "scenes"));

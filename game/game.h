@@ -10,13 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/wallet_rewards.h"
 #include "game/config_settings.h"
 #include "game/game_config.h"
 #include "game/game_options.h"
 #include "platform/backends/backend.h"
-#include "platform/backends/headless/script_runner.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/world.h"
+#include "platform/harness/script_runner.h"
 #include "platform/services/services.h"
 
 namespace velmaro {
@@ -73,6 +74,7 @@ class Game {
   std::unique_ptr<NumberFormat> number_format_;
   Backend& backend_;
   ConfigSettings settings_;
+  WalletRewards wallet_rewards_;
   Services services_;
   std::unique_ptr<World> world_;
   std::unique_ptr<physics::PhysicsSystem> physics_;

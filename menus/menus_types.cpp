@@ -1,6 +1,7 @@
 #include "menus/menus_types.h"
 
 #include "menus/gui_skin_asset.h"
+#include "menus/hint_panel.h"
 #include "menus/loading_button_page.h"
 #include "menus/menu_script.h"
 #include "menus/pause_script.h"
@@ -17,6 +18,7 @@ void register_menus_types(TypeRegistry& registry) {
   registry.add<scene1>("scene1");
   registry.add<scene2>("scene2");
   registry.add<scene3>("scene3");
+  registry.add<HintPanel>("HintPanel");
 }
 
 }  // namespace velmaro

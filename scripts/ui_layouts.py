@@ -30,11 +30,13 @@ MENU = {
     "MenuCanvas": stretch(),
     "Title": at(0.5, 0, 1000, 170, 0, 90, 130, pivot=(0.5, 0)),
     "PlayButton": at(0.5, 0.5, 460, 130, 0, -40, 64),
-    **column(0.14, 330, 125, 420, 100,
-             ["GoButton", "GoSecondButton", "ExitButton", "QuitButton"]),
-    **column(0.86, 330, 125, 380, 100,
+    # The columns end above the row of games at the bottom, and the row fits the width of a
+    # 4:3 screen, so that nothing is clipped or overlaps from 4:3 to 21:9.
+    **column(0.15, 330, 110, 460, 90,
+             ["GoButton", "GoSecondButton", "ExitButton", "QuitButton"], 40),
+    **column(0.85, 330, 110, 380, 90,
              ["MoreGamesButton", "RateButton", "PrivacyButton", "ShareButton"]),
-    **{f"SiblingGame{i}Button": at(0.5, 1, 230, 90, (i - 4) * 250, -60, 36, pivot=(0.5, 1))
+    **{f"SiblingGame{i}Button": at(0.5, 1, 200, 86, (i - 4) * 215, -50, 34, pivot=(0.5, 1))
        for i in range(1, 8)},
     "Panel_18_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
     "Panel_16_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
@@ -47,15 +49,28 @@ GAME = {
     "RewardButton": at(0, 0, 560, 90, 40, 150, 34, pivot=(0, 0)),
     "RewardPanel": panel(at(0.5, 0.5, 900, 180, 0, 0, 40)),
     "PauseButton": at(1, 0, 220, 90, -40, 40, 40, pivot=(1, 0)),
+    # Top middle, between the balance and Pause; its marker's name shows just under it.
+    "CompassStrip": at(0.5, 0, 440, 64, 0, 120, 26, pivot=(0.5, 0)),
+    # The first game's hint, in the middle, above the prompts at the bottom.
+    "HintPanel": panel(at(0.5, 0.5, 1240, 400, 0, 20, 40)),
+    "HintTitle": at(0.5, 0, 1000, 70, 0, 15, 50, pivot=(0.5, 0)),
+    "HintControls": at(0.5, 0, 1180, 100, 0, 95, 36, pivot=(0.5, 0)),
+    "HintWay": at(0.5, 0, 1180, 80, 0, 200, 36, pivot=(0.5, 0)),
+    "HintCloseButton": at(0.5, 1, 280, 80, 0, -20, 40, pivot=(0.5, 1)),
     "JumpButton": at(1, 1, 220, 220, -60, -60, 56, pivot=(1, 1)),
     "MountButton": at(1, 1, 260, 110, -60, -320, 48, pivot=(1, 1)),
     "HorsePanel": panel(at(0, 1, 420, 160, 40, -40, 40, pivot=(0, 1))),
     "DismountButton": at(0.5, 0.5, 300, 110, 0, 0, 44),
-    # Where the riding panel is: the two never show together.
-    "VehiclePanel": panel(at(0, 1, 900, 260, 40, -40, 40, pivot=(0, 1))),
-    "Speedometer": at(0, 0, 300, 100, 20, 20, 56, pivot=(0, 0)),
-    **{f"{name}Control": at(0, 1, 160, 110, 20 + i * 175, -20, 30, pivot=(0, 1))
-       for i, name in enumerate(["Left", "Right", "Brake", "Throttle", "Handbrake"])},
+    # The driving controls stand in the lower corners under the thumbs, the car between them:
+    # steering at the left, the pedals and the handbrake at the right, the speed at the top
+    # left under the balance.
+    "VehiclePanel": stretch(),
+    "Speedometer": panel(at(0, 0, 300, 90, 40, 260, 52, pivot=(0, 0))),
+    "LeftControl": at(0, 1, 210, 210, 40, -40, 36, pivot=(0, 1)),
+    "RightControl": at(0, 1, 210, 210, 280, -40, 36, pivot=(0, 1)),
+    "ThrottleControl": at(1, 1, 230, 270, -40, -40, 36, pivot=(1, 1)),
+    "BrakeControl": at(1, 1, 210, 210, -300, -40, 36, pivot=(1, 1)),
+    "HandbrakeControl": at(1, 1, 300, 110, -40, -340, 36, pivot=(1, 1)),
     "PauseCanvas": stretch(fill=True),
     "PausedText": at(0.5, 0, 800, 150, 0, 150, 110, pivot=(0.5, 0)),
     **column(0.5, 380, 140, 520, 110,
@@ -69,9 +84,9 @@ GAME = {
 
 # Prompts that show one at a time near a shop or a vehicle: bottom centre, above the panel.
 PROMPT = at(0.5, 1, 640, 110, 0, -60, 42, pivot=(0.5, 1))
-# Getting out shows only while driving: where the jump button stands on foot, clear of the
-# dashboard at the lower left.
-GET_OUT = at(1, 1, 420, 110, -60, -60, 42, pivot=(1, 1))
+# Getting out shows only while driving: at the right, above the handbrake, clear of the
+# driving controls.
+GET_OUT = at(1, 1, 300, 100, -40, -480, 40, pivot=(1, 1))
 NOTICE = panel(at(0.5, 0.5, 760, 150, 0, -220, 44))
 
 
@@ -93,7 +108,7 @@ def layout_for(name):
 
 def is_ui(o):
     types = {c["type"] for c in o.get("components", [])}
-    return bool(types & {"UiText", "UiButton"}) or o["name"].endswith(("Canvas", "Panel"))
+    return bool(types & {"UiText", "UiButton", "UiHoldKey", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
 
 
 def lay_out(scene):

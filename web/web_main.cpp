@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/window_game.h"
-#include "platform/backends/headless/world_dump.h"
+#include "platform/harness/world_dump.h"
 #include "platform/engine/log.h"
 #include "platform/store/store.h"
 

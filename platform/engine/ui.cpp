@@ -64,6 +64,10 @@ void UiButton::describe(TypeBuilder<UiButton>& type) {
       .field("interactable", &UiButton::interactable);
 }
 
+void UiHoldKey::describe(TypeBuilder<UiHoldKey>& type) {
+  type.field("key", &UiHoldKey::key);
+}
+
 void AudioSource::play() {
   ++plays_;
   services().audio().play(object().name(), clip);
@@ -77,6 +81,7 @@ void register_engine_types(TypeRegistry& registry) {
   registry.add<UiText>("UiText");
   registry.add<UiButton>("UiButton");
   registry.add<UiLayout>("UiLayout");
+  registry.add<UiHoldKey>("UiHoldKey");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
   registry.add<CharacterBody>("CharacterBody");

@@ -1,4 +1,5 @@
-// UI elements: a text, a button bound to an operation by name, and an audio source.
+// UI elements: a text, a button bound to an operation by name, a control held like a key,
+// and an audio source.
 #pragma once
 
 #include <optional>
@@ -33,6 +34,15 @@ class UiButton : public Component {
   bool press();
 
   static void describe(TypeBuilder<UiButton>& type);
+};
+
+// A control that acts while held: as long as a pointer or a finger is down on it, `key` is
+// held, as if pressed on a keyboard; lifting it, or sliding off, lets the key go.
+class UiHoldKey : public Component {
+ public:
+  std::string key;
+
+  static void describe(TypeBuilder<UiHoldKey>& type);
 };
 
 class AudioSource : public Component {

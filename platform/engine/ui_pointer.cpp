@@ -27,6 +27,25 @@ int press_buttons(World& world, Object& object) {
   return pressed;
 }
 
+std::set<std::string> held_ui_keys(World& world, ScreenSize screen,
+                                   const std::vector<vec2>& points) {
+  std::set<std::string> keys;
+  for (const vec2 point : points) {
+    const UiHoldKey* top = nullptr;
+    for (Object* object : world.objects()) {
+      if (!object->active()) continue;
+      const UiHoldKey* control = object->find<UiHoldKey>();
+      if (!control || !control->enabled()) continue;
+      const auto rect = ui_rect(*object, screen);
+      if (rect && point.x >= rect->left && point.x < rect->left + rect->width &&
+          point.y >= rect->top && point.y < rect->top + rect->height)
+        top = control;
+    }
+    if (top && !top->key.empty()) keys.insert(top->key);
+  }
+  return keys;
+}
+
 bool press_ui_at(World& world, ScreenSize screen, float x, float y) {
   Object* hit = ui_button_at(world, screen, x, y);
   return hit && press_buttons(world, *hit) > 0;

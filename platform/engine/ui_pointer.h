@@ -3,6 +3,10 @@
 // ones; an element that is not shown cannot be hit.
 #pragma once
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/engine/ui_layout.h"
 
 namespace velmaro {
@@ -16,6 +20,11 @@ Object* ui_button_at(World& world, ScreenSize screen, float x, float y);
 // Runs every button of the object as a press does; a disabled or non-interactable button does
 // nothing. Returns how many ran.
 int press_buttons(World& world, Object& object);
+
+// The keys of the shown hold controls (UiHoldKey) under any of the points, the topmost
+// control under each.
+std::set<std::string> held_ui_keys(World& world, ScreenSize screen,
+                                   const std::vector<vec2>& points);
 
 // Presses the button under the point; false when there is none or it could not be pressed.
 bool press_ui_at(World& world, ScreenSize screen, float x, float y);

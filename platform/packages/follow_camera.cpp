@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "platform/engine/game_time.h"
+#include "platform/packages/horse_controller.h"
 #include "platform/packages/vehicle.h"
 #include "platform/packages/vehicle_camera.h"
+#include "platform/physics/physics_system.h"
 #include "platform/services/input.h"
 #include "platform/services/services.h"
 #include "platform/services/settings.h"
@@ -36,6 +40,17 @@ void FollowCamera::on_start() {
   orbit_yaw = angles.y;
   orbit_pitch = angles.x;
   if (services().settings_service) look_limits = read_camera_tuning(services().settings());
+  obstacle_mask_ = 0;
+  if (auto* physics = physics::PhysicsSystem::of(world())) {
+    const auto& names = physics->physics().config().layer_names;
+    for (const std::string& layer : look_limits.obstacle_layers) {
+      const auto found = std::find(names.begin(), names.end(), layer);
+      if (found == names.end())
+        throw std::runtime_error("config/controls.json: camera.obstacle_layers: \"" + layer +
+                                 "\" is no layer of config/physics.json");
+      obstacle_mask_ |= 1u << (found - names.begin());
+    }
+  }
 }
 
 void FollowCamera::follow_look() {
@@ -62,18 +77,32 @@ void FollowCamera::on_frame() {
     const float rate = distance_rate * time().frame_step();
     placed_distance_ += (distance - placed_distance_) * std::clamp(rate, 0.0f, 1.0f);
   }
-  swing_behind_vehicle();
+  swing_behind_carrier();
   const quat facing = rotation_from_euler({orbit_pitch, orbit_yaw, 0.0f});
+  keep_out_of_solids(aim, facing);
   object().set_pose(aim - facing * vec3(0, 0, 1) * placed_distance_, facing);
 }
 
-void FollowCamera::swing_behind_vehicle() {
-  const Vehicle* vehicle = player_vehicle_carrying(target.get());
-  if (!vehicle) return;
-  if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
-  if (vehicle->forward_speed() < swing_->min_speed) return;
-  orbit_yaw =
-      swung_yaw(orbit_yaw, vehicle->object().euler_angles().y, swing_->rate * time().frame_step());
+void FollowCamera::swing_behind_carrier() {
+  const Object* carrier = nullptr;
+  if (const Vehicle* vehicle = player_vehicle_carrying(target.get())) {
+    if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
+    if (vehicle->forward_speed() >= swing_->min_speed) carrier = &vehicle->object();
+  } else if (const HorseController* horse = horse_ridden_by(target.get())) {
+    if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
+    if (horse->moving_or_turning()) carrier = &horse->object();
+  }
+  if (!carrier) return;
+  orbit_yaw = swung_yaw(orbit_yaw, carrier->euler_angles().y, swing_->rate * time().frame_step());
+}
+
+void FollowCamera::keep_out_of_solids(vec3 aim, const quat& facing) {
+  const auto* physics = physics::PhysicsSystem::of(world());
+  if (!physics || obstacle_mask_ == 0 || placed_distance_ <= 0.0f) return;
+  const vec3 wanted = aim - facing * vec3(0, 0, 1) * placed_distance_;
+  const auto hit = physics->sphere_cast(aim, wanted, look_limits.obstacle_radius, obstacle_mask_,
+                                        target.get_or_null());
+  if (hit) placed_distance_ *= *hit;
 }
 
 nlohmann::json FollowCamera::dump_state() const {

@@ -11,9 +11,17 @@
 // Every frame the player's look input (Input::look_axis) turns the orbit: right turns the yaw,
 // up lowers the pitch, which stays within config/controls.json's camera limits.
 // While the target rides in the vehicle the player drives, the orbit swings round behind the
-// vehicle as it drives forwards (vehicle_camera.h).
+// vehicle as it drives forwards (vehicle_camera.h); while it rides the horse, behind the horse
+// whenever the horse moves or turns.
+//
+// The camera never ends inside a solid of config/controls.json's camera.obstacle_layers: a
+// sphere of camera.obstacle_radius is swept from the aim point towards the place it wants, and
+// the camera stops where the sphere first touches one, at once; once the way clears it glides
+// back out as it glides to a new distance. The target's own body and those carrying it (the
+// horse, the vehicle) are no obstacle.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,13 +65,15 @@ class FollowCamera : public Component {
 
  private:
   void follow_look();
-  void swing_behind_vehicle();
+  void swing_behind_carrier();
+  void keep_out_of_solids(vec3 aim, const quat& facing);
 
   std::vector<std::function<void()>> start_steps_;
   std::optional<VehicleCamera> swing_;
   bool cursor_shown_ = true;
   float placed_distance_ = 0.0f;
   bool placed_ = false;
+  std::uint32_t obstacle_mask_ = 0;  // camera.obstacle_layers, resolved when the camera starts
 };
 
 }  // namespace velmaro

@@ -50,6 +50,12 @@ void HorseController::dismount() {
   if (auto* control = character.find<UserControl>()) control->set_enabled(true);
 }
 
+const HorseController* horse_ridden_by(const Object& target) {
+  for (const Object* o = &target; o; o = o->parent())
+    if (const auto* horse = o->find<HorseController>(); horse && horse->ridden()) return horse;
+  return nullptr;
+}
+
 HorseGait HorseController::gait_at(float speed) const {
   if (speed < kStandingSpeed) return HorseGait::stand;
   if (speed <= tuning.walk_speed) return HorseGait::walk;

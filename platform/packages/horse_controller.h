@@ -48,6 +48,8 @@ class HorseController : public Component {
   // The gait whose speed range holds `speed` (world units a second).
   HorseGait gait_at(float speed) const;
   HorseGait gait() const { return gait_; }
+  // Whether the ridden horse goes or turns under its rider this frame.
+  bool moving_or_turning() const { return ridden() && (pace_ > kStandingPace || turn_ != 0.0f); }
 
   void on_start() override;
   void on_frame() override;
@@ -58,9 +60,14 @@ class HorseController : public Component {
   void ride(float step);
   void show_motion(float speed, float turn);
 
+  static constexpr float kStandingPace = 0.1f;  // world units a second: slower stands
+
   float pace_ = 0.0f;  // the speed asked of the horse, world units a second
   float turn_ = 0.0f;
   HorseGait gait_ = HorseGait::stand;
 };
+
+// The horse that `target`, or one of its ancestors, rides on while it is ridden; or null.
+const HorseController* horse_ridden_by(const Object& target);
 
 }  // namespace velmaro

@@ -46,6 +46,17 @@ class Section {
     return v;
   }
 
+  std::vector<std::string> names(const char* key) const {
+    if (!json_->contains(key) || !(*json_)[key].is_array()) fail(key, "expected a list of names");
+    std::vector<std::string> list;
+    for (const auto& name : (*json_)[key]) {
+      if (!name.is_string() || name.get<std::string>().empty())
+        fail(key, "expected a list of names, each a non-empty string");
+      list.push_back(name.get<std::string>());
+    }
+    return list;
+  }
+
   [[noreturn]] void fail(const std::string& key, const std::string& what) const {
     throw std::runtime_error(std::string("config/") + kFile + ".json: " + name_ +
                              (key.empty() ? "" : "." + key) + ": " + what);
@@ -84,7 +95,8 @@ HorseTuning read_horse_tuning(const Settings& settings) {
 
 CameraTuning read_camera_tuning(const Settings& settings) {
   const Section s(settings, "camera");
-  CameraTuning t{s.number("pitch_min"), s.number("pitch_max")};
+  CameraTuning t{s.number("pitch_min"), s.number("pitch_max"), s.names("obstacle_layers"),
+                 s.positive("obstacle_radius")};
   if (t.pitch_min < -89.0f || t.pitch_max > 89.0f || t.pitch_min > t.pitch_max)
     s.fail("", "pitch_min and pitch_max must lie from -89 to 89, the lower first");
   return t;

@@ -4,6 +4,9 @@
 // a world without a settings service (a unit test) sets what it needs.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/math.h"
 
 namespace velmaro {
@@ -28,10 +31,12 @@ struct HorseTuning {
   vec3 dismount_offset{0.0f};  // in the horse's axes
 };
 
-// Before reading: the whole range a camera may tilt.
+// Before reading: the whole range a camera may tilt, and nothing in its way.
 struct CameraTuning {
   float pitch_min = -89.0f;  // degrees; negative looks up
   float pitch_max = 89.0f;
+  std::vector<std::string> obstacle_layers;  // physics layers whose solids the camera stays out of
+  float obstacle_radius = 0.0f;              // world units the camera keeps from them
 };
 
 OnFootTuning read_on_foot_tuning(const Settings& settings);

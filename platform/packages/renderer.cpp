@@ -46,7 +46,9 @@ void Renderer::describe(TypeBuilder<Renderer>& type) {
       .field("mesh", &Renderer::mesh)
       .field("size", &Renderer::size)
       .field("center", &Renderer::center)
-      .field("decorative", &Renderer::decorative);
+      .field("decorative", &Renderer::decorative)
+      .field("spin", &Renderer::spin)
+      .field("bob", &Renderer::bob);
 }
 
 }  // namespace velmaro

@@ -25,6 +25,10 @@ class Renderer : public Component {
   vec3 size{1.0f};
   vec3 center{0.0f};        // the mesh's offset from the object's origin, in local units
   bool decorative = false;  // drawn with no collider to match it
+  // Drawn only: the mesh turns about the object's up axis and bobs up and down by `bob`
+  // world units, both by game time, as a thing to pick up does.
+  float spin = 0.0f;  // degrees a game second
+  float bob = 0.0f;
 
   // The material of that name shared by the world's renderers; changing it changes each of
   // them that has no own copy.

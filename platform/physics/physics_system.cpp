@@ -198,6 +198,23 @@ void PhysicsSystem::drive(const Object& object, const VehicleControls& controls)
     physics_.drive_vehicle(*it->second.body, controls);
 }
 
+std::optional<float> PhysicsSystem::sphere_cast(const glm::vec3& from, const glm::vec3& to,
+                                                float radius, std::uint32_t layer_mask,
+                                                const Object* carried) const {
+  const auto is_under = [](const Object* o, const Object* ancestor) {
+    for (; o; o = o->parent())
+      if (o == ancestor) return true;
+    return false;
+  };
+  std::vector<BodyId> ignored;
+  if (carried)
+    for (const auto& [id, tracked] : tracked_)
+      if (tracked.body && !tracked.root->destroyed() &&
+          (is_under(tracked.root, carried) || is_under(carried, tracked.root)))
+        ignored.push_back(*tracked.body);
+  return physics_.sphere_cast(from, to, radius, layer_mask, ignored);
+}
+
 std::optional<VehicleState> PhysicsSystem::vehicle_state(const Object& object) const {
   auto it = tracked_.find(object.id());
   if (it == tracked_.end() || !it->second.body || !physics_.has_vehicle(*it->second.body))

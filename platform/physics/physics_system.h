@@ -50,6 +50,10 @@ class PhysicsSystem final : public Simulation {
   void set_vehicle(Object& object, const VehicleDesc& desc);
   // Kept until changed, and across rebuilds; ignored for an object without wheels.
   void drive(const Object& object, const VehicleControls& controls);
+  // The world's sphere_cast, leaving out the bodies of `carried`, of what it carries and of
+  // what carries it: a character, its own child bodies, and the horse or vehicle it rides.
+  std::optional<float> sphere_cast(const glm::vec3& from, const glm::vec3& to, float radius,
+                                   std::uint32_t layer_mask, const Object* carried) const;
   // Empty while the object has no wheels in the world (inactive, or no body yet).
   std::optional<VehicleState> vehicle_state(const Object& object) const;
 

@@ -14,6 +14,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/manifold_reader.h"
+#include "platform/physics/sphere_sweep.h"
 
 namespace velmaro::physics {
 
@@ -392,6 +393,12 @@ const std::vector<TriggerEvent>& PhysicsWorld::trigger_events() const {
 
 const std::vector<CollisionEvent>& PhysicsWorld::collision_events() const {
   return impl_->collision_events;
+}
+
+std::optional<float> PhysicsWorld::sphere_cast(const glm::vec3& from, const glm::vec3& to,
+                                               float radius, std::uint32_t layer_mask,
+                                               const std::vector<BodyId>& ignored) const {
+  return detail::sweep_sphere(impl_->scene.world, from, to, radius, layer_mask, ignored);
 }
 
 const PhysicsConfig& PhysicsWorld::config() const {

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/physics/physics_config.h"
@@ -79,6 +80,14 @@ class PhysicsWorld {
 
   // Whether characters are stopped by this body (BodyDesc::blocks_characters); any body.
   void set_blocks_characters(BodyId body, bool blocks);
+
+  // The fraction (0 to 1) of the way from `from` to `to` at which a sphere of `radius` first
+  // touches a solid collider on one of the layers of `layer_mask` (bit n for layer n), as the
+  // last step left them; none when nothing is in the way. Triggers never count, nor the
+  // colliders of the bodies `ignored`.
+  std::optional<float> sphere_cast(const glm::vec3& from, const glm::vec3& to, float radius,
+                                   std::uint32_t layer_mask,
+                                   const std::vector<BodyId>& ignored = {}) const;
 
   // dt in seconds, positive and finite.
   void step(float dt);

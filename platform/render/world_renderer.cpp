@@ -82,6 +82,16 @@ struct Frustum {
   }
 };
 
+// A pickup's turn and bob. Each place starts at its own point of the cycle, and the parts of
+// one pickup, standing at one place, move together.
+mat4 hover_motion(const Renderer& renderer, vec3 at, float now) {
+  const float phase = std::fmod(std::abs(at.x * 0.37f + at.z * 0.61f), 6.2832f);
+  const float lift = renderer.bob * std::sin(now * 2.2f + phase);
+  const float turn = std::fmod(renderer.spin * now + phase * 57.0f, 360.0f);
+  return glm::rotate(glm::translate(mat4(1.0f), vec3(0.0f, lift, 0.0f)), glm::radians(turn),
+                     vec3(0.0f, 1.0f, 0.0f));
+}
+
 }  // namespace
 
 struct WorldRenderer::Gpu {
@@ -289,6 +299,8 @@ void WorldRenderer::collect(const World& world, float aspect, Frame& frame) {
       if (!renderer->enabled() || renderer->mesh == MeshKind::none) continue;
       mat4 placed = world_matrix(*object);
       if (renderer->decorative) placed = placed * prop_motion(*object, frame.time);
+      if (renderer->spin != 0.0f || renderer->bob != 0.0f)
+        placed = placed * hover_motion(*renderer, vec3(placed[3]), frame.time);
       const mat4 fit = placed * glm::translate(mat4(1.0f), renderer->center) *
                        glm::scale(mat4(1.0f), renderer->size);
       if (!frustum.sees(fit)) {
@@ -380,6 +392,7 @@ FrameStats WorldRenderer::draw_world(const World& world, int width, int height, 
   FrameStats stats;
   Frame frame;
   collect(world, aspect, frame);
+  view_projection_ = frame.has_camera ? std::optional(frame.view_projection) : std::nullopt;
   stats.objects_drawn = frame.drawn;
   stats.objects_culled = frame.culled;
 

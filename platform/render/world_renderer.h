@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ class WorldRenderer {
   FrameStats draw(const World& world, int width, int height, float scale = 1.0f);
 
   const RenderSettings& settings() const { return settings_; }
+  // World to clip space of the last frame drawn; none when it had no main camera. The 2D
+  // layer places the words of the world's signs by it.
+  const std::optional<glm::mat4>& view_projection() const { return view_projection_; }
 
   // With instancing off every primitive gets its own draw call (for measuring what
   // instancing saves); the picture is the same.
@@ -90,6 +94,7 @@ class WorldRenderer {
   std::unique_ptr<Gpu> gpu_;
   std::unique_ptr<ScaledFramebuffer> scaled_;  // made on the first draw below full scale
   bool instancing_ = true;
+  std::optional<glm::mat4> view_projection_;
 };
 
 }  // namespace velmaro::render

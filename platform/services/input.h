@@ -26,6 +26,10 @@ struct KeyBindings {
   }
 };
 
+// What the player last touched the game with: the hint panel names its controls, and the
+// window draws the touch controls while it is a finger.
+enum class InputDevice { keys, pad, touch };
+
 class Input {
  public:
   virtual ~Input() = default;
@@ -42,6 +46,7 @@ class Input {
   virtual glm::vec2 move_axis() const { return {0.0f, 0.0f}; }
   // How far the player turns the view this frame, in degrees: x to the right, y upwards.
   virtual glm::vec2 look_axis() const { return {0.0f, 0.0f}; }
+  virtual InputDevice last_device() const { return InputDevice::keys; }
 };
 
 // The move axis that the held keys of the four move actions give.

@@ -17,6 +17,7 @@ class DisplayAds;
 class VideoAds;
 class NumberFormat;
 class Settings;
+class RewardReceiver;
 
 class ServiceMissing : public std::logic_error {
  public:
@@ -35,6 +36,7 @@ struct Services {
   VideoAds* video_ads_service = nullptr;
   NumberFormat* number_format_service = nullptr;
   Settings* settings_service = nullptr;
+  RewardReceiver* rewards_service = nullptr;
 
   Preferences& prefs() const { return need(preferences_service, "preference store"); }
   Input& input() const { return need(input_service, "input"); }
@@ -47,6 +49,10 @@ struct Services {
   VideoAds& video_ads() const { return need(video_ads_service, "video-ad"); }
   NumberFormat& number_format() const { return need(number_format_service, "number format"); }
   Settings& settings() const { return need(settings_service, "settings"); }
+  RewardReceiver& rewards() const {
+    if (!rewards_service) throw ServiceMissing("no wallet receives the rewards of ads");
+    return *rewards_service;
+  }
 
  private:
   template <class T>

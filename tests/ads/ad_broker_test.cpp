@@ -71,16 +71,25 @@ TEST(AdBroker, AdRewardTriesRewardedVideoThenPlacementThenInterstitialThenRefuse
 
 TEST(AdBroker, OnlyAFinishedRewardedPlacementIsRewarded) {
   struct Case {
-    bool (headless::HeadlessAds::*end)();
+    bool (simulated_ads::SimulatedAds::*end)();
     const char* level;
     const char* message;
     std::vector<std::string> rewards;
   };
   const Case cases[] = {
-      {&headless::HeadlessAds::finish_ad, "info", "The ad was successfully shown.", {"reward"}},
-      {&headless::HeadlessAds::skip_ad, "info", "The ad was skipped before reaching the end.", {}},
-      {&headless::HeadlessAds::close_ad, "info", "The ad was skipped before reaching the end.", {}},
-      {&headless::HeadlessAds::fail_ad, "error", "The ad failed to be shown.", {}},
+      {&simulated_ads::SimulatedAds::finish_ad,
+       "info",
+       "The ad was successfully shown.",
+       {"reward"}},
+      {&simulated_ads::SimulatedAds::skip_ad,
+       "info",
+       "The ad was skipped before reaching the end.",
+       {}},
+      {&simulated_ads::SimulatedAds::close_ad,
+       "info",
+       "The ad was skipped before reaching the end.",
+       {}},
+      {&simulated_ads::SimulatedAds::fail_ad, "error", "The ad failed to be shown.", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

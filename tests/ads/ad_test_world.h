@@ -9,11 +9,11 @@
 
 #include "game/config_settings.h"
 #include "game/culture_number_format.h"
-#include "platform/backends/headless/headless_ads.h"
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/simulated_ads/simulated_ads.h"
 #include "platform/store/store.h"
 
 namespace velmaro::testing {
@@ -45,9 +45,9 @@ struct AdTestWorld {
 
   // What stands on the ad screen now: "kind unit", or "" for nothing.
   std::string on_screen() const {
-    const headless::ShownAd* shown = ads.screen().current();
+    const simulated_ads::ShownAd* shown = ads.screen().current();
     if (!shown) return "";
-    return std::string(headless::kind_name(shown->kind)) + " " + shown->unit;
+    return std::string(simulated_ads::kind_name(shown->kind)) + " " + shown->unit;
   }
   // The log lines of that level written by the game, without the ad services' own.
   std::vector<std::string> game_log(std::string_view level) const {
@@ -67,13 +67,14 @@ struct AdTestWorld {
     return out;
   }
 
-  headless::HeadlessAds ads{headless::load_ads_config(VELMARO_SOURCE_DIR "/config/ads.json")};
-  const headless::AdsConfig& config = ads.config();
+  simulated_ads::SimulatedAds ads{
+      simulated_ads::load_ads_config(VELMARO_SOURCE_DIR "/config/ads.json")};
+  const simulated_ads::AdsConfig& config = ads.config();
   MemoryPreferences prefs;
   ConfigSettings settings{VELMARO_SOURCE_DIR};
   CultureNumberFormat numbers;
-  HeadlessScreen screen;
-  HeadlessAudio audio;
+  SizedScreen screen;
+  RecordedAudio audio;
   Services services{.preferences_service = &prefs,
                     .audio_service = &audio,
                     .screen_service = &screen,

@@ -7,9 +7,9 @@
 
 #include "ads/ad.h"
 #include "ads/ads_types.h"
-#include "ads/reward_receiver.h"
 #include "ads/video_ads_initialiser.h"
 #include "platform/engine/ui.h"
+#include "platform/services/rewards.h"
 #include "tests/ads/ad_test_world.h"
 
 namespace velmaro::testing {
@@ -41,14 +41,14 @@ struct Ready {
 };
 
 struct BrokerWorld : AdTestWorld {
-  BrokerWorld() : AdTestWorld(ads_test_types()) { install_reward_receiver(&rewards); }
-  ~BrokerWorld() { install_reward_receiver(nullptr); }
+  BrokerWorld() : AdTestWorld(ads_test_types()) { services.rewards_service = &rewards; }
 
   // Makes the broker and the initialiser, lets every load that is to fill do so, and leaves
   // the ads on screen until the test ends them.
   Ad& start(const Ready& ready = {}) {
     const auto fill = [](bool yes) {
-      return headless::FillBehaviour{yes ? headless::FillMode::fills : headless::FillMode::never};
+      return simulated_ads::FillBehaviour{yes ? simulated_ads::FillMode::fills
+                                              : simulated_ads::FillMode::never};
     };
     ads.set_unit_fill(config.display.rewarded_video_unit, fill(ready.rewarded_video));
     ads.set_unit_fill(config.display.interstitial_unit, fill(ready.interstitial));

@@ -23,7 +23,7 @@ TEST(StandaloneAds, ABannerAsksOnceForAStandardBannerAtTheTop) {
 TEST(StandaloneAds, AnInterstitialShowsOnlyOnceLoadedAndReloadsWhenClosed) {
   AdTestWorld w(ads_test_types());
   const std::string unit = w.config.display.standalone_interstitial_unit;
-  w.ads.set_unit_fill(unit, {headless::FillMode::fills, 1.0});
+  w.ads.set_unit_fill(unit, {simulated_ads::FillMode::fills, 1.0});
   w.ads.set_unit_ending(unit, {});
   auto& interstitial = w.world.add<ads::Interstitial>(w.object("Interstitial"));
   w.frames(1);

@@ -1,10 +1,10 @@
-#include "platform/backends/headless/ad_event_queue.h"
+#include "platform/simulated_ads/ad_event_queue.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace velmaro::headless {
+namespace velmaro::simulated_ads {
 namespace {
 
 TEST(AdEventQueue, RunsNothingInsideThePostingCall) {
@@ -58,4 +58,4 @@ TEST(AdEventQueue, CountsDelaysFromTheLastFrameAndNeverGoesBack) {
 }
 
 }  // namespace
-}  // namespace velmaro::headless
+}  // namespace velmaro::simulated_ads

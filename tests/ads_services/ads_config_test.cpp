@@ -1,4 +1,4 @@
-#include "platform/backends/headless/ads_config.h"
+#include "platform/simulated_ads/ads_config.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace velmaro::headless {
+namespace velmaro::simulated_ads {
 namespace {
 
 using nlohmann::json;
@@ -119,4 +119,4 @@ TEST(AdsConfig, AFileThatCannotBeReadOrParsedIsAnErrorNamingIt) {
 }
 
 }  // namespace
-}  // namespace velmaro::headless
+}  // namespace velmaro::simulated_ads

@@ -9,9 +9,9 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/ads_config.h"
+#include "platform/simulated_ads/ads_config.h"
 
-namespace velmaro::headless::testing {
+namespace velmaro::simulated_ads::testing {
 
 // Every unit and placement fills one second after it is asked, and stays on screen until
 // the test ends it; banners do not refresh.
@@ -59,4 +59,4 @@ class LogCapture {
   std::shared_ptr<spdlog::logger> logger_;
 };
 
-}  // namespace velmaro::headless::testing
+}  // namespace velmaro::simulated_ads::testing

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/backends/headless/headless_ads.h"
+#include "platform/simulated_ads/simulated_ads.h"
 #include "tests/ads_services/ads_test_support.h"
 
-namespace velmaro::headless {
+namespace velmaro::simulated_ads {
 namespace {
 
 using nlohmann::json;
@@ -21,7 +21,7 @@ class DisplayAdsTest : public ::testing::Test {
   void frame(double now_seconds) { ads.begin_frame(now_seconds); }
   json snapshot() const { return ads.snapshot(); }
 
-  HeadlessAds ads;
+  SimulatedAds ads;
   DisplayAds& display = ads.display();
   AdRequest request =
       AdRequestBuilder().add_test_device("SIMULATOR").add_test_device("device-1").build();
@@ -132,7 +132,7 @@ TEST_F(DisplayAdsTest, ALoadFromTheClosedHandlerIsOneNewRequestForEachClose) {
 
 struct RewardedEnding {
   const char* name;
-  bool (HeadlessAds::*end)();
+  bool (SimulatedAds::*end)();
   const char* events;
 };
 
@@ -160,11 +160,11 @@ TEST_P(RewardedVideoEndings, OnlyAVideoWatchedToTheEndIsRewardedAndEveryEndClose
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, RewardedVideoEndings,
-    ::testing::Values(RewardedEnding{"finished", &HeadlessAds::finish_ad,
+    ::testing::Values(RewardedEnding{"finished", &SimulatedAds::finish_ad,
                                      "rewarded coins 5, closed"},
-                      RewardedEnding{"closed", &HeadlessAds::close_ad, "closed"},
-                      RewardedEnding{"skipped", &HeadlessAds::skip_ad, "closed"},
-                      RewardedEnding{"failed", &HeadlessAds::fail_ad, "closed"}),
+                      RewardedEnding{"closed", &SimulatedAds::close_ad, "closed"},
+                      RewardedEnding{"skipped", &SimulatedAds::skip_ad, "closed"},
+                      RewardedEnding{"failed", &SimulatedAds::fail_ad, "closed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayAdsTest, AThrowingHandlerIsLoggedWithItsEventAndTheNextStillRuns) {
@@ -333,4 +333,4 @@ TEST_F(DisplayAdsTest, TheSnapshotShowsTheAdOnScreenAndEveryShowing) {
 }
 
 }  // namespace
-}  // namespace velmaro::headless
+}  // namespace velmaro::simulated_ads

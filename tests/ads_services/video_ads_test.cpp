@@ -6,10 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/backends/headless/headless_ads.h"
+#include "platform/simulated_ads/simulated_ads.h"
 #include "tests/ads_services/ads_test_support.h"
 
-namespace velmaro::headless {
+namespace velmaro::simulated_ads {
 namespace {
 
 using nlohmann::json;
@@ -20,7 +20,7 @@ class VideoAdsTest : public ::testing::Test {
   void frame(double now_seconds) { ads.begin_frame(now_seconds); }
   json snapshot() const { return ads.snapshot(); }
 
-  HeadlessAds ads{testing::small_config()};
+  SimulatedAds ads{testing::small_config()};
   VideoAds& video = ads.video();
 };
 
@@ -59,7 +59,7 @@ TEST_F(VideoAdsTest, AnotherGameIdLeavesEveryPlacementUnready) {
 
 struct PlacementEnding {
   const char* name;
-  bool (HeadlessAds::*end)();
+  bool (SimulatedAds::*end)();
   ShowResult result;
 };
 
@@ -86,10 +86,10 @@ TEST_P(VideoPlacementEndings, TheCallbackHearsHowTheShowingEndedAtTheNextFrame) 
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, VideoPlacementEndings,
-    ::testing::Values(PlacementEnding{"finished", &HeadlessAds::finish_ad, ShowResult::finished},
-                      PlacementEnding{"skipped", &HeadlessAds::skip_ad, ShowResult::skipped},
-                      PlacementEnding{"closed", &HeadlessAds::close_ad, ShowResult::skipped},
-                      PlacementEnding{"failed", &HeadlessAds::fail_ad, ShowResult::failed}),
+    ::testing::Values(PlacementEnding{"finished", &SimulatedAds::finish_ad, ShowResult::finished},
+                      PlacementEnding{"skipped", &SimulatedAds::skip_ad, ShowResult::skipped},
+                      PlacementEnding{"closed", &SimulatedAds::close_ad, ShowResult::skipped},
+                      PlacementEnding{"failed", &SimulatedAds::fail_ad, ShowResult::failed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoAdsTest, APlacementLoadsAgainByItselfOnceItsShowingEnds) {
@@ -152,4 +152,4 @@ TEST_F(VideoAdsTest, AThrowingCallbackIsLoggedWithItsPlacement) {
 }
 
 }  // namespace
-}  // namespace velmaro::headless
+}  // namespace velmaro::simulated_ads

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "device/device_types.h"
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
@@ -29,7 +29,7 @@ const TypeRegistry& device_test_types() {
 
 // A world with a headless device that has six quality levels, loading this folder's scenes.
 struct DeviceWorld {
-  HeadlessDevice device{{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"}, kStartLevel};
+  ProfiledDevice device{{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"}, kStartLevel};
   Services services = [this] {
     Services s;
     s.device_service = &device;

@@ -9,6 +9,7 @@
 #include "ads/video_ads_initialiser.h"
 #include "economy/economy_types.h"
 #include "economy/money_save.h"
+#include "economy/wallet_rewards.h"
 #include "platform/engine/ui.h"
 #include "tests/ads/ad_test_world.h"
 
@@ -27,7 +28,9 @@ inline const TypeRegistry& economy_test_types() {
 
 struct EconomyWorld : AdTestWorld {
   explicit EconomyWorld(std::string culture = "en_US")
-      : AdTestWorld(economy_test_types(), std::move(culture)) {}
+      : AdTestWorld(economy_test_types(), std::move(culture)) {
+    services.rewards_service = &wallet_rewards;
+  }
 
   MoneySave& add_wallet() {
     wallet_object = &object("Wallet");
@@ -52,16 +55,17 @@ struct EconomyWorld : AdTestWorld {
     return world.add<Ad>(object("Broker"));
   }
   void never_fills(const std::string& unit) {
-    ads.set_unit_fill(unit, {headless::FillMode::never});
+    ads.set_unit_fill(unit, {simulated_ads::FillMode::never});
   }
   void never_ready(const std::string& placement) {
-    ads.set_placement_fill(placement, {headless::FillMode::never});
+    ads.set_placement_fill(placement, {simulated_ads::FillMode::never});
   }
 
   Object* wallet_object = nullptr;
   AudioSource* sound = nullptr;
   UiText* balance = nullptr;
   Object* reward_panel = nullptr;
+  WalletRewards wallet_rewards;
 };
 
 }  // namespace velmaro::testing

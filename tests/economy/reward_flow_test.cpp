@@ -28,17 +28,19 @@ TEST(RewardFlow, ThePlayerIsPaidWhatTheAdThatShowedEarns) {
   struct Case {
     const char* name;
     Available available;
-    bool (headless::HeadlessAds::*end)();  // how the player ends the ad, at once
+    bool (simulated_ads::SimulatedAds::*end)();  // how the player ends the ad, at once
     int paid;
   };
   const Case cases[] = {
-      {"rewarded video closed at once", Available::rewarded_video, &headless::HeadlessAds::close_ad,
+      {"rewarded video closed at once", Available::rewarded_video,
+       &simulated_ads::SimulatedAds::close_ad, 1000},
+      {"interstitial closed at once", Available::interstitial,
+       &simulated_ads::SimulatedAds::close_ad, 1000},
+      {"placement watched", Available::rewarded_placement, &simulated_ads::SimulatedAds::finish_ad,
        1000},
-      {"interstitial closed at once", Available::interstitial, &headless::HeadlessAds::close_ad,
-       1000},
-      {"placement watched", Available::rewarded_placement, &headless::HeadlessAds::finish_ad, 1000},
-      {"placement skipped", Available::rewarded_placement, &headless::HeadlessAds::skip_ad, 0},
-      {"placement failed", Available::rewarded_placement, &headless::HeadlessAds::fail_ad, 0},
+      {"placement skipped", Available::rewarded_placement, &simulated_ads::SimulatedAds::skip_ad,
+       0},
+      {"placement failed", Available::rewarded_placement, &simulated_ads::SimulatedAds::fail_ad, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "game/game_config.h"
-#include "platform/backends/headless/ads_config.h"
 #include "platform/packages/material_catalog.h"
 #include "platform/physics/physics_config.h"
 #include "platform/physics/physics_types.h"
+#include "platform/simulated_ads/ads_config.h"
 #include "save_travel/save_file_settings.h"
 
 namespace {
@@ -105,8 +105,8 @@ void read(const ConfigFolder& folder, Reader reader) {
       return;
     case Reader::ads:
       try {
-        velmaro::headless::load_ads_config(folder.file(reader));
-      } catch (const velmaro::headless::AdsConfigError& error) {
+        velmaro::simulated_ads::load_ads_config(folder.file(reader));
+      } catch (const velmaro::simulated_ads::AdsConfigError& error) {
         expect_named(error.what(), reader);
       }
       return;

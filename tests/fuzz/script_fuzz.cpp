@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/headless/script.h"
-#include "platform/backends/headless/script_runner.h"
+#include "platform/harness/script.h"
+#include "platform/harness/script_runner.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "game/controls_config.h"
 #include "game/game_config.h"
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "tests/game/game_fixture.h"
 
 namespace velmaro::testing {
@@ -12,8 +12,8 @@ KeyBindings shipped_bindings() {
   return read_key_bindings(VELMARO_SOURCE_DIR);
 }
 
-TEST(HeadlessInput, AHeldKeyIsPressedInItsFirstFrameAndHeldUntilReleased) {
-  HeadlessInput input;
+TEST(QueuedInput, AHeldKeyIsPressedInItsFirstFrameAndHeldUntilReleased) {
+  QueuedInput input;
   input.set_bindings(shipped_bindings());
   input.hold("w");
   EXPECT_FALSE(input.key_held("w"));  // commands are seen from the next frame on
@@ -39,7 +39,7 @@ TEST(HeadlessInput, AHeldKeyIsPressedInItsFirstFrameAndHeldUntilReleased) {
   EXPECT_FALSE(input.key_held("a"));
 }
 
-TEST(HeadlessInput, TheMoveAxisComesFromTheHeldKeysOfEitherBinding) {
+TEST(QueuedInput, TheMoveAxisComesFromTheHeldKeysOfEitherBinding) {
   struct Case {
     std::vector<std::string> keys;
     glm::vec2 axis;
@@ -53,7 +53,7 @@ TEST(HeadlessInput, TheMoveAxisComesFromTheHeldKeysOfEitherBinding) {
       {{"shift"}, {0, 0}},
   };
   for (const Case& c : cases) {
-    HeadlessInput input;
+    QueuedInput input;
     input.set_bindings(shipped_bindings());
     for (const auto& key : c.keys) input.hold(key);
     input.begin_frame();

@@ -7,7 +7,7 @@
 namespace velmaro::testing {
 namespace {
 
-using Button = HeadlessGui::Button;
+using Button = RecordedGui::Button;
 
 int loads_of(World& world, const std::string& scene) {
   int count = 0;

@@ -56,6 +56,7 @@ struct PlayGame {
   }
   OnFootTuning on_foot() { return read_on_foot_tuning(*game.services().settings_service); }
   HorseTuning horse() { return read_horse_tuning(*game.services().settings_service); }
+  CameraTuning camera() { return read_camera_tuning(*game.services().settings_service); }
 };
 
 inline float planar_distance(vec3 a, vec3 b) {

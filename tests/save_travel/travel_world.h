@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
@@ -50,7 +50,7 @@ inline TypeRegistry& travel_types() {
 struct TravelWorld {
   std::filesystem::path data_dir;
   MemorySettings settings;
-  HeadlessOs os;
+  RecordedOs os;
   Services services;
   World world{travel_types(), services};
 

@@ -145,7 +145,7 @@ TEST(Window, ALowerRenderScaleSoftensTheWorldAndLeavesTheUiSharp) {
   Window window("render-scale");
   window.run("frames 2");
   const json title = object_named(window.dump(), "Title")["rect"];
-  HeadlessDevice& device = window.game.core().device();
+  ProfiledDevice& device = window.game.core().device();
   device.set_quality_level(int(device.quality_level_names().size()) - 1);
   const render::Image sharp = window.screenshot();
   device.set_quality_level(0);
@@ -235,7 +235,7 @@ TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
     event.tfinger.dy = dy;
     SDL_PushEvent(&event);
   };
-  HeadlessInput& input = window.game.core().input();
+  QueuedInput& input = window.game.core().input();
   finger(SDL_FINGERDOWN, 1, 0.12f, 0.78f, 0, 0);
   finger(SDL_FINGERMOTION, 1, 0.12f, 0.62f, 0, -0.16f);
   finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f, 0, 0);

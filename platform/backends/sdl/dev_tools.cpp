@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/sdl/profiler.h"
 #include "platform/backends/sdl/recorder.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/backends/shared/desktop_services.h"
 #include "platform/files/bounded_file.h"
 #include "platform/files/excerpt.h"
 #include "platform/files/json_document.h"
@@ -82,7 +82,7 @@ DevToolsConfig load_dev_tools_config(const std::filesystem::path& file) {
 }
 
 DevTools::DevTools(const DevToolsOptions& options, const std::filesystem::path& root,
-                   HeadlessBackend& core, SdlWindow& window)
+                   DesktopServices& core, SdlWindow& window)
     : core_(core), window_(window), config_(load_dev_tools_config(root / "config/tools.json")) {
   map_imgui_keys(ImGui::GetIO());
   if (!options.record_file) return;

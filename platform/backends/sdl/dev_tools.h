@@ -18,7 +18,7 @@
 
 namespace velmaro {
 
-class HeadlessBackend;
+class DesktopServices;
 class SdlWindow;
 class World;
 class Recorder;
@@ -40,7 +40,7 @@ class DevTools {
  public:
   // Opens the recording, if asked, and writes the screen and device the session starts
   // with; throws std::runtime_error naming a file that cannot be written or read.
-  DevTools(const DevToolsOptions& options, const std::filesystem::path& root, HeadlessBackend& core,
+  DevTools(const DevToolsOptions& options, const std::filesystem::path& root, DesktopServices& core,
            SdlWindow& window);
   ~DevTools();
   DevTools(const DevTools&) = delete;
@@ -75,7 +75,7 @@ class DevTools {
   // Whether the point lies on a tool's window, as last drawn.
   bool over_tool(float x, float y) const;
 
-  HeadlessBackend& core_;
+  DesktopServices& core_;
   SdlWindow& window_;
   DevToolsConfig config_;
   std::unique_ptr<Recorder> recorder_;

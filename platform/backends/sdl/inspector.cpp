@@ -5,12 +5,12 @@
 
 #include <map>
 
-#include "platform/backends/headless/headless_ads.h"
 #include "platform/engine/live_edit.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/world.h"
 #include "platform/services/preferences.h"
 #include "platform/services/services.h"
+#include "platform/simulated_ads/simulated_ads.h"
 
 namespace velmaro {
 namespace {
@@ -30,8 +30,8 @@ ToolRect current_window_rect() {
   return {at.x, at.y, at.x + size.x, at.y + size.y};
 }
 
-Inspector::Inspector(World& world, headless::HeadlessAds& ads, InspectorLook look, Record record,
-                     Note note)
+Inspector::Inspector(World& world, simulated_ads::SimulatedAds& ads, InspectorLook look,
+                     Record record, Note note)
     : world_(world),
       ads_(ads),
       look_(look),

@@ -23,8 +23,8 @@ class Object;
 class Component;
 struct FieldInfo;
 struct OperationInfo;
-namespace headless {
-class HeadlessAds;
+namespace simulated_ads {
+class SimulatedAds;
 }
 
 struct InspectorLook {
@@ -39,7 +39,8 @@ class Inspector {
   using Record = std::function<void(const std::vector<std::string>& words)>;
   using Note = std::function<void(const std::string& text)>;
 
-  Inspector(World& world, headless::HeadlessAds& ads, InspectorLook look, Record record, Note note);
+  Inspector(World& world, simulated_ads::SimulatedAds& ads, InspectorLook look, Record record,
+            Note note);
 
   // Draws the inspector's window into ImGui's current frame; returns its rectangle on screen.
   ToolRect draw();
@@ -68,7 +69,7 @@ class Inspector {
   bool nameable(const Component& component) const;
 
   World& world_;
-  headless::HeadlessAds& ads_;
+  simulated_ads::SimulatedAds& ads_;
   InspectorLook look_;
   Record record_;
   Note note_;

@@ -11,7 +11,7 @@
 
 namespace velmaro {
 
-WindowAudio::WindowAudio(HeadlessAudio& record) : record_(record) {
+WindowAudio::WindowAudio(RecordedAudio& record) : record_(record) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     log_info(std::string("no audio device (") + SDL_GetError() + "): the game plays in silence");
     return;

@@ -1,4 +1,4 @@
-// Sound through SDL2_mixer. Every play is also recorded as the headless audio records it,
+// Sound through SDL2_mixer. Every play is also recorded as the headless backend records it,
 // so the dump reads the same in both backends. With no audio device the game plays on in
 // silence after one info line.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "platform/services/audio.h"
 
 struct Mix_Chunk;
@@ -16,7 +16,7 @@ namespace velmaro {
 
 class WindowAudio final : public Audio {
  public:
-  explicit WindowAudio(HeadlessAudio& record);
+  explicit WindowAudio(RecordedAudio& record);
   ~WindowAudio() override;
   WindowAudio(const WindowAudio&) = delete;
   WindowAudio& operator=(const WindowAudio&) = delete;
@@ -29,7 +29,7 @@ class WindowAudio final : public Audio {
  private:
   Mix_Chunk* chunk_for(const std::string& clip);
 
-  HeadlessAudio& record_;
+  RecordedAudio& record_;
   bool open_ = false;
   int rate_ = 0;
   int channels_ = 0;

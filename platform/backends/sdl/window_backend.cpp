@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/backends/headless/backend_script_commands.h"
-#include "platform/backends/headless/script_runner.h"
 #include "platform/backends/sdl/imgui_gles.h"
 #include "platform/backends/sdl/key_names.h"
 #include "platform/backends/sdl/recorder.h"
@@ -14,9 +12,13 @@
 #include "platform/backends/sdl/window_controls.h"
 #include "platform/backends/sdl/window_os.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui.h"
+#include "platform/engine/ui_pointer.h"
 #include "platform/engine/world.h"
 #include "platform/files/bounded_file.h"
 #include "platform/files/json_document.h"
+#include "platform/harness/backend_script_commands.h"
+#include "platform/harness/script_runner.h"
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
@@ -54,7 +56,7 @@ WindowLook read_window_look(const std::filesystem::path& file) {
 }
 
 // The script's word for how the player ended the last ad: `ad close|skip|finish|fail`.
-std::string ending_word(const headless::AdScreen& screen) {
+std::string ending_word(const simulated_ads::AdScreen& screen) {
   const nlohmann::json shows = screen.snapshot()["shows"];
   const std::string outcome = shows.empty() ? "" : shows.back().value("outcome", "");
   if (outcome == "skipped") return "skip";
@@ -141,6 +143,7 @@ void WindowBackend::stop() {
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
   pump_events();
+  update_held_controls();
   record_look(controls_->begin_frame(core_.ads().screen().is_showing()));
   tools_->input_taken();
   core_.begin_frame(unscaled_now_seconds);
@@ -168,6 +171,26 @@ void WindowBackend::handle(const SDL_Event& event) {
       }()));
   const glm::vec2 drawable{static_cast<float>(window_->drawable_width()),
                            static_cast<float>(window_->drawable_height())};
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      use_device(InputDevice::keys);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which != SDL_TOUCH_MOUSEID) use_device(InputDevice::keys);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      use_device(InputDevice::pad);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(event.caxis.value) > kStickThreshold) use_device(InputDevice::pad);
+      break;
+    case SDL_FINGERDOWN:
+      use_device(InputDevice::touch);
+      break;
+    default:
+      break;
+  }
+  if (handle_hold_finger(event, drawable)) return;
   if (controls_->handle(event, drawable, {scale_x, scale_y}, pointer_.down)) {
     if (const auto click = controls_->take_click()) pointer_press(click->x, click->y);
     return;
@@ -263,6 +286,48 @@ void WindowBackend::handle(const SDL_Event& event) {
   }
 }
 
+void WindowBackend::use_device(InputDevice device) {
+  if (core_.input().last_device() == device) return;
+  core_.input().set_last_device(device);
+  static constexpr const char* kWords[] = {"keys", "pad", "touch"};
+  tools_->record({"input", kWords[int(device)]});
+}
+
+bool WindowBackend::handle_hold_finger(const SDL_Event& event, glm::vec2 drawable) {
+  if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP)
+    return false;
+  const glm::vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
+  const auto found = hold_fingers_.find(event.tfinger.fingerId);
+  if (event.type == SDL_FINGERDOWN) {
+    if (!world_ || core_.ads().screen().is_showing()) return false;
+    const ScreenSize screen{core_.screen().width(), core_.screen().height()};
+    if (held_ui_keys(*world_, screen, {at}).empty()) return false;
+    hold_fingers_[event.tfinger.fingerId] = at;
+    return true;
+  }
+  if (found == hold_fingers_.end()) return false;
+  if (event.type == SDL_FINGERUP)
+    hold_fingers_.erase(found);
+  else
+    found->second = at;
+  return true;
+}
+
+void WindowBackend::update_held_controls() {
+  std::set<std::string> wanted;
+  if (world_ && !core_.ads().screen().is_showing()) {
+    std::vector<vec2> points;
+    for (const auto& [finger, at] : hold_fingers_) points.push_back(at);
+    if (pointer_.down) points.push_back({pointer_.x, pointer_.y});
+    wanted = held_ui_keys(*world_, {core_.screen().width(), core_.screen().height()}, points);
+  }
+  for (const std::string& key : held_by_controls_)
+    if (!wanted.count(key)) key_up(key);
+  for (const std::string& key : wanted)
+    if (!held_by_controls_.count(key)) key_down(key);
+  held_by_controls_ = std::move(wanted);
+}
+
 void WindowBackend::to_background(bool background) {
   // Done by the core at the start of the frame being begun, as a script's line is.
   if (core_.to_background(background)) tools_->record({background ? "background" : "foreground"});
@@ -276,10 +341,10 @@ void WindowBackend::record_look(glm::vec2 turn) {
 }
 
 void WindowBackend::key_down(const std::string& key) {
-  headless::AdScreen& ads = core_.ads().screen();
+  simulated_ads::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // The game underneath takes no input while an ad is up; back closes the ad.
-    if (key == "escape" && headless::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_))
+    if (key == "escape" && simulated_ads::back_on_ad_overlay(ads, core_.ad_overlay_config(), now_))
       record_ad_ending();
     return;
   }
@@ -300,12 +365,12 @@ void WindowBackend::key_up(const std::string& key) {
 }
 
 void WindowBackend::pointer_press(float x, float y) {
-  headless::AdScreen& ads = core_.ads().screen();
+  simulated_ads::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // Ended now rather than at the frame's start, which comes before anything else can
     // change the ad, so that the recording names the ending the player chose.
-    if (headless::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
-                                   core_.screen().height(), now_, x, y) &&
+    if (simulated_ads::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
+                                        core_.screen().height(), now_, x, y) &&
         !ads.is_showing())
       record_ad_ending();
     return;
@@ -338,6 +403,14 @@ void WindowBackend::controller_axis(int axis, int value) {
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) drive("w", "s");
 }
 
+std::optional<TouchStick> WindowBackend::touch_stick(const World& world, glm::vec2 drawable) {
+  if (core_.input().last_device() != InputDevice::touch) return std::nullopt;
+  // The hold controls, while they show, have the stick's corner.
+  for (const Object* object : world.objects())
+    if (object->active() && object->find<UiHoldKey>()) return std::nullopt;
+  return controls_->touch_stick(drawable);
+}
+
 void WindowBackend::update_screen_size() {
   core_.screen().resize(window_->drawable_width(), window_->drawable_height());
 }
@@ -349,17 +422,19 @@ int WindowBackend::draw(World& world) {
   last_frame_ =
       renderer_->draw(world, width, height, render_scales_.at(core_.device().quality_level()));
 
+  const glm::vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
   const nlohmann::json ads = core_.ads().snapshot();
   if (real_seconds() > notice_until_) notice_.clear();
-  paint_ui(
-      *ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0],
-      {world, width, height, core_.gui(), ads,
-       headless::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width, height, now_),
-       pointer_, core_.ad_overlay_config().banner_scale, notice_});
+  paint_ui(*ImGui::GetBackgroundDrawList(), *io.Fonts->Fonts[0],
+           {world, width, height, core_.gui(), ads,
+            simulated_ads::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width,
+                                      height, now_),
+            pointer_, core_.ad_overlay_config().banner_scale, notice_, touch_stick(world, drawable),
+            renderer_->view_projection(), held_by_controls_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
   return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);
@@ -381,7 +456,7 @@ void WindowBackend::save_screenshot(World& world, const std::string& file) {
 }
 
 void WindowBackend::add_script_commands(ScriptRunner& script, World& world) {
-  core_.add_script_commands(script, world);
+  core_.add_script_commands(script);
   script.add("screenshot",
              {1, 1, "screenshot FILE.png", [this, &world](const ScriptRunner::Args& a) {
                 try {

@@ -1,4 +1,4 @@
-// The window backend: the headless backend's services and simulated ad networks, driven by
+// The window backend: the desktop services and simulated ad networks, driven by
 // a real window's events and shown on screen. Keys become held and released keys, a mouse
 // press or a tap becomes a click at its pixel, and each frame is drawn with OpenGL ES 3.0:
 // the 3D view at the render scale of the device's quality level, then the 2D layer at full
@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,10 +17,10 @@
 #include <glm/vec2.hpp>
 
 #include "platform/backends/backend.h"
-#include "platform/backends/headless/headless_backend.h"
 #include "platform/backends/sdl/dev_tools.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/ui_painter.h"
+#include "platform/backends/shared/desktop_services.h"
 #include "platform/render/world_renderer.h"
 
 namespace velmaro {
@@ -50,7 +51,7 @@ class WindowBackend final : public Backend {
   void add_script_commands(ScriptRunner& script, World& world) override;
   std::vector<DumpSection> dump_sections() override { return core_.dump_sections(); }
 
-  HeadlessBackend& core() { return core_; }
+  DesktopServices& core() { return core_; }
   SdlWindow& window() { return *window_; }
   DevTools& tools() { return *tools_; }
   // Draws the current state into the back buffer without showing it; returns the draw calls.
@@ -70,9 +71,18 @@ class WindowBackend final : public Backend {
   void update_screen_size();
   void to_background(bool background);
   void record_look(glm::vec2 turn);
+  // Fingers that landed on a hold control; true when the event was one of theirs.
+  bool handle_hold_finger(const SDL_Event& event, glm::vec2 drawable);
+  // Holds the keys of the hold controls under the pointer and those fingers, and lets go of
+  // the others, as key presses (so a recording replays them as keys).
+  void update_held_controls();
+  // What the player last used; a change is written to the recording.
+  void use_device(InputDevice device);
+  // The walking stick, drawn while the last input was a finger and no hold control shows.
+  std::optional<TouchStick> touch_stick(const World& world, glm::vec2 drawable);
 
   WindowBackendOptions options_;
-  HeadlessBackend core_;
+  DesktopServices core_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<WindowAudio> audio_;
   std::unique_ptr<WindowOs> os_;
@@ -82,8 +92,10 @@ class WindowBackend final : public Backend {
   std::vector<float> render_scales_;  // by quality level
   render::FrameStats last_frame_;
   std::unique_ptr<DevTools> tools_;
-  std::set<std::string> down_this_pump_;  // keys held in the events of this frame
-  std::set<std::string> stick_keys_;      // keys a controller's stick holds down
+  std::set<std::string> down_this_pump_;            // keys held in the events of this frame
+  std::set<std::string> stick_keys_;                // keys a controller's stick holds down
+  std::map<SDL_FingerID, glm::vec2> hold_fingers_;  // drawable pixels
+  std::set<std::string> held_by_controls_;          // keys the hold controls hold down
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;

@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 
 namespace velmaro {
 namespace {
@@ -68,7 +68,6 @@ bool WindowControls::handle(const SDL_Event& event, glm::vec2 drawable, glm::vec
                  settings_.mouse_degrees_per_pixel;
       return false;  // the pointer's position is still the caller's to track
     case SDL_FINGERDOWN: {
-      touched_ = true;
       const glm::vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
       if (!stick_finger_ && at.x < drawable.x * 0.4f && at.y > drawable.y * 0.5f) {
         stick_finger_ = event.tfinger.fingerId;
@@ -139,7 +138,6 @@ glm::vec2 WindowControls::begin_frame(bool blocked) {
 }
 
 std::optional<TouchStick> WindowControls::touch_stick(glm::vec2 drawable) const {
-  if (!touched_) return std::nullopt;
   const float radius = settings_.touch_stick_radius * drawable.y / 1080.0f;
   const glm::vec2 rest{drawable.x * 0.12f, drawable.y * 0.78f};
   if (!stick_finger_) return TouchStick{rest, rest, radius};

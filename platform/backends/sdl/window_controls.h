@@ -15,7 +15,7 @@
 
 namespace velmaro {
 
-class HeadlessInput;
+class QueuedInput;
 
 struct LookSettings {
   float mouse_degrees_per_pixel = 0.25f;
@@ -35,8 +35,7 @@ struct TouchStick {
 
 class WindowControls {
  public:
-  WindowControls(HeadlessInput& input, LookSettings settings)
-      : input_(input), settings_(settings) {}
+  WindowControls(QueuedInput& input, LookSettings settings) : input_(input), settings_(settings) {}
 
   // Handles the event when it is one of the controls' own; false when it is not.
   bool handle(const SDL_Event& event, glm::vec2 drawable, glm::vec2 to_drawable,
@@ -49,18 +48,17 @@ class WindowControls {
   void set_script_look(glm::vec2 degrees_per_frame) { script_look_ = degrees_per_frame; }
   // Where a finger press should go as a click; set by handle() for the caller.
   std::optional<glm::vec2> take_click() { return std::exchange(click_, std::nullopt); }
-  // The virtual stick to draw, once the player has touched the screen.
+  // The virtual stick to draw: at rest at the lower left, or where the finger holds it.
   std::optional<TouchStick> touch_stick(glm::vec2 drawable) const;
 
  private:
   void steer_with_stick(glm::vec2 offset, float radius);
 
-  HeadlessInput& input_;
+  QueuedInput& input_;
   LookSettings settings_;
   glm::vec2 look_{0.0f};         // degrees gathered from the mouse and fingers
   glm::vec2 right_stick_{0.0f};  // -1 to 1
   glm::vec2 script_look_{0.0f};  // degrees a frame, until the script says otherwise
-  bool touched_ = false;
   std::optional<SDL_FingerID> stick_finger_;
   glm::vec2 stick_origin_{0.0f};
   glm::vec2 stick_now_{0.0f};

@@ -6,7 +6,7 @@
 
 namespace velmaro {
 
-WindowOs::WindowOs(HeadlessOs& record, std::function<void(std::string)> notify, bool open_links)
+WindowOs::WindowOs(RecordedOs& record, std::function<void(std::string)> notify, bool open_links)
     : record_(record),
       bridge_(record.android()),
       notify_(std::move(notify)),

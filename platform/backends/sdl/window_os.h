@@ -1,12 +1,12 @@
 // The OS on the desktop: links open in the system browser, Quit closes the window, and the
 // Android share intent, which has no desktop counterpart, copies its text to the clipboard
-// and shows a short notice. Every request is still recorded as the headless OS records it.
+// and shows a short notice. Every request is still recorded as the headless backend records it.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/backends/headless/headless_platform.h"
+#include "platform/backends/shared/recorded_services.h"
 #include "platform/services/os.h"
 
 namespace velmaro {
@@ -14,7 +14,7 @@ namespace velmaro {
 class WindowOs final : public Os, private AndroidBridge {
  public:
   // `notify` shows a short message on screen.
-  WindowOs(HeadlessOs& record, std::function<void(std::string)> notify, bool open_links);
+  WindowOs(RecordedOs& record, std::function<void(std::string)> notify, bool open_links);
 
   void open_url(const std::string& url) override;
   void quit() override { record_.quit(); }
@@ -33,7 +33,7 @@ class WindowOs final : public Os, private AndroidBridge {
   AndroidObject call_object(const AndroidObject& target, const std::string& method,
                             const AndroidArguments& arguments) override;
 
-  HeadlessOs& record_;
+  RecordedOs& record_;
   AndroidBridge& bridge_;
   std::function<void(std::string)> notify_;
   bool open_links_;
