@@ -10,24 +10,33 @@ Module.velmaroStatus = (text) => {
 };
 
 // One write to IndexedDB at a time; a change made while one runs is written after it.
-Module.velmaroPersist = (() => {
+// velmaroWhenPersisted(done) calls `done` once every write asked for so far has finished.
+(() => {
   let busy = false;
   let again = false;
+  let waiting = [];
   const run = () => {
     busy = true;
     FS.syncfs(false, (error) => {
       if (error) console.error("velmaro: cannot write the data to IndexedDB: " + error);
       busy = false;
-      document.body.dataset.persisted = String(Number(document.body.dataset.persisted || 0) + 1);
       if (again) {
         again = false;
         run();
+        return;
       }
+      const done = waiting;
+      waiting = [];
+      done.forEach((callback) => callback());
     });
   };
-  return () => {
+  Module.velmaroPersist = () => {
     if (busy) again = true;
     else run();
+  };
+  Module.velmaroWhenPersisted = (callback) => {
+    if (busy) waiting.push(callback);
+    else callback();
   };
 })();
 

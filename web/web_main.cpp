@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/window_game.h"
-#include "platform/harness/world_dump.h"
 #include "platform/engine/log.h"
+#include "platform/harness/world_dump.h"
 #include "platform/store/store.h"
 
 // From library.js: brings in the runtime functions SDL's JavaScript calls.
@@ -45,6 +45,11 @@ EM_JS(char*, browser_language, (), {
 
 EM_JS(void, persist_data, (), { Module.velmaroPersist(); });
 EM_JS(void, report_status, (const char* text), { Module.velmaroStatus(UTF8ToString(text)); });
+// The status once the data is in IndexedDB.
+EM_JS(void, report_status_when_persisted, (const char* text), {
+  const status = UTF8ToString(text);
+  Module.velmaroWhenPersisted(() => Module.velmaroStatus(status));
+});
 // clang-format on
 
 std::string parameter(const char* name) {
@@ -150,6 +155,14 @@ EM_BOOL visibility_changed(int, const EmscriptenVisibilityChangeEvent* event, vo
 
 }  // namespace
 
+// The world's dump as one line of JSON, as the script command `dump` prints it, for the page's
+// checks to read between frames.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmaro_dump() {
+  static std::string text;
+  text = page.game ? velmaro::dump_line(page.game->dump()) : "null";
+  return text.c_str();
+}
+
 int main() {
   velmaro_web_runtime();
   velmaro::log_to_console();
@@ -187,7 +200,7 @@ int main() {
     const int status = page.game->run_script("/script.txt");
     write_through();
     std::cout << "velmaro: script finished with status " << status << std::endl;
-    report_status(status == 0 ? "script finished" : "script failed");
+    report_status_when_persisted(status == 0 ? "script finished" : "script failed");
     return status;
   }
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibility_changed);
