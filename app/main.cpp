@@ -46,7 +46,7 @@ bool display_available() {
   return false;
 }
 
-int run(velmaro::Game& game, const std::string& script, int frames, bool real_time) {
+int play(velmaro::Game& game, const std::string& script, int frames, bool real_time) {
   if (!game.start()) return 1;
   if (!script.empty()) return game.run_script(script);
   if (real_time) {
@@ -56,6 +56,13 @@ int run(velmaro::Game& game, const std::string& script, int frames, bool real_ti
   game.run_frames(frames);
   std::cout << velmaro::dump_line(game.dump()) << std::endl;
   return 0;
+}
+
+// Progress that cannot be saved at the end makes a failed run, whatever else went well.
+int run(velmaro::Game& game, const std::string& script, int frames, bool real_time) {
+  const int status = play(game, script, frames, real_time);
+  const int saved = game.finish();
+  return status != 0 ? status : saved;
 }
 
 }  // namespace

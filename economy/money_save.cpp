@@ -23,7 +23,20 @@ void MoneySave::on_start() {
   pox = prefs.get_int(wallet_keys::kBalance, 0);
   for (int slot = 0; slot < wallet_keys::kSlots; ++slot)
     sum.at(slot) = prefs.get_int(wallet_keys::collected(slot), 0);
+  pay_rewards_due();
   rewardpanel->set_active(false);
+}
+
+// Rewards earned and not yet paid (their credit was still to come when the game ended, or
+// when the wallet that earned them ended): the balance and the count change in one save.
+void MoneySave::pay_rewards_due() {
+  Preferences& prefs = services().prefs();
+  const std::int32_t due = prefs.get_int(wallet_keys::kRewardsDue, 0);
+  if (due <= 0) return;
+  for (std::int32_t i = 0; i < due; ++i) pox = credited(pox, wallet_keys::kReward);
+  prefs.set_int(wallet_keys::kBalance, pox);
+  prefs.set_int(wallet_keys::kRewardsDue, 0);
+  prefs.save();
 }
 
 // Every value is written every frame, changed or not: the store itself skips unchanged ones.
@@ -43,20 +56,38 @@ void MoneySave::ShowRewardedAd() {
   Ad::ad->AdReward();
 }
 
-// Pending rewards go into the store at once: the next scene's wallet reads it when it starts.
+// Rewards still due go into the stored balance at once: the next scene's wallet reads it when
+// it starts.
 void MoneySave::on_destroy() {
-  for (; *rewards_due_ > 0; --*rewards_due_)
-    credit_stored_balance(services().prefs(), wallet_keys::kReward);
+  Preferences& prefs = services().prefs();
+  const std::int32_t due = prefs.get_int(wallet_keys::kRewardsDue, 0);
+  if (due <= 0) return;
+  std::int32_t balance = prefs.get_int(wallet_keys::kBalance, 0);
+  for (std::int32_t i = 0; i < due; ++i) balance = credited(balance, wallet_keys::kReward);
+  prefs.set_int(wallet_keys::kBalance, balance);
+  prefs.set_int(wallet_keys::kRewardsDue, 0);
+  prefs.save();
 }
 
+// The reward is the player's from the moment it is earned: it is saved as due at once, so a
+// game ended before its credit still pays it at the next start.
 void MoneySave::Reward() {
-  ++*rewards_due_;
+  Preferences& prefs = services().prefs();
+  prefs.set_int(wallet_keys::kRewardsDue, prefs.get_int(wallet_keys::kRewardsDue, 0) + 1);
+  prefs.save();
   call_later("RewardInvoke", 0.6f);
 }
 
+// Pays one reward due, if one still is; the balance and the count are saved together, so a
+// reward is paid exactly once whenever the game ends.
 void MoneySave::RewardInvoke() {
-  if (*rewards_due_ > 0) --*rewards_due_;
+  Preferences& prefs = services().prefs();
+  const std::int32_t due = prefs.get_int(wallet_keys::kRewardsDue, 0);
+  if (due <= 0) return;
   pox = credited(pox, wallet_keys::kReward);
+  prefs.set_int(wallet_keys::kBalance, pox);
+  prefs.set_int(wallet_keys::kRewardsDue, due - 1);
+  prefs.save();
   object().get<AudioSource>().play();
 }
 

@@ -11,7 +11,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/type_registry.h"
 #include "platform/engine/ui.h"
-#include "platform/packages/fresh_on_copy.h"
 
 namespace velmaro {
 
@@ -29,7 +28,7 @@ class MoneySave : public Component {
   Ref<Object> rewardpanel;  // shown for a second when no rewarded ad can be shown
 
   void ShowRewardedAd();  // asks the broker for a rewarded ad
-  void Reward();          // 1000 more, 0.6 s from now
+  void Reward();          // 1000 more, 0.6 s from now; saved as due at once
   void RewardUnsucces();  // the refusal panel for a second
 
   void on_create() override;
@@ -41,11 +40,8 @@ class MoneySave : public Component {
 
  private:
   void RewardInvoke();
+  void pay_rewards_due();
   Routine pan();
-
-  // Rewards granted whose deferred credit has not run yet; they go into the store if the
-  // wallet ends first.
-  FreshOnCopy<int> rewards_due_;
 };
 
 }  // namespace velmaro

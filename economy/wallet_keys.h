@@ -12,6 +12,9 @@ inline constexpr const char* kBalance = "Int";
 inline constexpr const char* kMoto = "ind1";
 inline constexpr const char* kRetro1 = "ind2";
 inline constexpr const char* kRetro2 = "ind3";
+// Rewarded ads watched whose 1000 are not in the balance yet: paid at the deferred credit, or
+// when the next wallet starts.
+inline constexpr const char* kRewardsDue = "RewardsDue";
 
 // Slot 0 is "aaa" itself, with no index digit; slots 1 to 29 are "aaa1" to "aaa29".
 inline std::string collected(int slot) {

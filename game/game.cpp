@@ -36,7 +36,9 @@ Game::Game(GameOptions options, Backend& backend)
       backend_(backend),
       settings_(options_.root) {
   register_game_types(types_);
-  preferences_ = SqlitePreferences::open(options_.data_dir);
+  // Retries of a failed save are spaced in game time, which runs with the clock in the window.
+  preferences_ = SqlitePreferences::open(
+      options_.data_dir, [this] { return world_ ? world_->time().unscaled_now() : 0.0; });
   number_format_ = std::make_unique<CultureNumberFormat>(choose_culture(options_.culture));
   try {
     backend_.start({.root = options_.root,
@@ -89,6 +91,21 @@ Game::Game(GameOptions options, Backend& backend)
 
 Game::~Game() {
   backend_.stop();
+}
+
+Preferences& Game::preferences() {
+  return *preferences_;
+}
+
+bool Game::saving_fails() const {
+  return preferences_->saving_fails();
+}
+
+int Game::finish() {
+  if (preferences_->save_now()) return 0;
+  log_error("Quitting with progress not saved: the preference store " +
+            preferences_->file().string() + " could not be written");
+  return 1;
 }
 
 bool Game::start() {

@@ -23,6 +23,7 @@
 namespace velmaro {
 
 class Preferences;
+class SqlitePreferences;
 class NumberFormat;
 namespace physics {
 class PhysicsSystem;
@@ -40,7 +41,8 @@ class Game {
   World& world() { return *world_; }
   const GameConfig& config() const { return config_; }
   const GameOptions& options() const { return options_; }
-  Preferences& preferences() { return *preferences_; }
+  Preferences& preferences();
+  SqlitePreferences& store() { return *preferences_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
   ScriptRunner& script() { return script_; }
@@ -53,6 +55,12 @@ class Game {
   void run_frames(int count);
   float frame_seconds() const { return 1.0f / static_cast<float>(config_.frames_per_second); }
   bool quit_requested() const { return backend_.quit_requested(); }
+  // The last save failed and changes wait in memory (a full disk): the player is told.
+  bool saving_fails() const;
+
+  // At the end of play: saves what is still unsaved. Returns the program's exit status, 0, or
+  // 1 after one error line when changes could not be saved.
+  int finish();
 
   // Adds a top-level entry to the dump, filled when the dump is taken.
   void add_dump_section(std::string name, std::function<nlohmann::json()> fill);
@@ -70,7 +78,7 @@ class Game {
   GameOptions options_;
   GameConfig config_;
   TypeRegistry types_;
-  std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<SqlitePreferences> preferences_;
   std::unique_ptr<NumberFormat> number_format_;
   Backend& backend_;
   ConfigSettings settings_;

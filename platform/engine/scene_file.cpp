@@ -150,11 +150,15 @@ void check_collider_size(const ColliderData& collider, const Where& where) {
   const bool valid = collider.shape == ColliderShape::box
                          ? positive(size.x) && positive(size.y) && positive(size.z)
                      : collider.shape == ColliderShape::sphere ? positive(size.x)
-                                                               : positive(size.x) && size.y >= 0.0f;
+                     : collider.shape == ColliderShape::cylinder
+                         ? positive(size.x) && positive(size.y)
+                         : positive(size.x) && size.y >= 0.0f;
   if (valid) return;
   where.field("size").fail(collider.shape == ColliderShape::box ? "every extent must be above 0"
                            : collider.shape == ColliderShape::sphere
                                ? "the radius (x) must be above 0"
+                           : collider.shape == ColliderShape::cylinder
+                               ? "the radius (x) and the height (y) must be above 0"
                                : "the radius (x) must be above 0 and the height (y) 0 or more");
 }
 
@@ -169,8 +173,10 @@ ColliderData read_collider(const json& value, const Where& where) {
     collider.shape = ColliderShape::sphere;
   else if (shape == "capsule")
     collider.shape = ColliderShape::capsule;
+  else if (shape == "cylinder")
+    collider.shape = ColliderShape::cylinder;
   else
-    where.field("shape").fail("expected \"box\", \"sphere\" or \"capsule\", not " +
+    where.field("shape").fail("expected \"box\", \"sphere\", \"capsule\" or \"cylinder\", not " +
                               quoted_excerpt(shape));
   collider.center = read_vec3(value, "center", collider.center, where);
   collider.size = read_vec3(value, "size", collider.size, where);

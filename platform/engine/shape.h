@@ -9,12 +9,13 @@
 
 namespace velmaro {
 
-enum class ColliderShape { box, sphere, capsule };
+enum class ColliderShape { box, sphere, capsule, cylinder };
 
 struct ColliderData {
   ColliderShape shape = ColliderShape::box;
   vec3 center{0.0f};
-  vec3 size{1.0f};  // box: full extents; sphere: x is the radius; capsule: x radius, y height
+  vec3 size{1.0f};  // box: full extents; sphere: x is the radius; capsule and cylinder (upright,
+                    // flat ends): x radius, y height
   bool trigger = false;
 };
 

@@ -78,15 +78,25 @@ std::string line_and_column(std::string_view text, std::size_t position) {
 }  // namespace
 
 json parse_json(std::string_view text, std::string_view source) {
-  if (auto document = parse_json_fast(text)) return std::move(*document);
+  if (text.find('\0') == std::string_view::npos)
+    if (auto document = parse_json_fast(text)) return std::move(*document);
   return parse_json_precise(text, source);
 }
 
 json parse_json_precise(std::string_view text, std::string_view source) {
+  const std::string from = source.empty() ? std::string() : std::string(source) + ": ";
+  // The library's reader takes a NUL byte for the end of the text and would accept anything
+  // after it. No JSON text holds a raw NUL: the text before one is read for an earlier error,
+  // and the NUL is the error otherwise.
+  const std::size_t nul = std::min(text.find('\0'), text.size());
   json root;
   BoundedBuilder builder(root);
-  if (json::sax_parse(text.begin(), text.end(), &builder)) return root;
-  const std::string from = source.empty() ? std::string() : std::string(source) + ": ";
+  const bool parsed = json::sax_parse(text.begin(), text.begin() + nul, &builder);
+  const bool failed_before_nul = !parsed && (builder.too_deep() || builder.error_position() < nul);
+  if (nul < text.size() && !failed_before_nul)
+    throw JsonError(from + "a NUL byte at byte " + std::to_string(nul + 1) + " (" +
+                    line_and_column(text, nul + 1) + "), which JSON text cannot hold");
+  if (parsed) return root;
   if (builder.too_deep())
     throw JsonError(from + "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   const std::string where = "at byte " + std::to_string(builder.error_position()) + " (" +

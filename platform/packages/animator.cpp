@@ -27,6 +27,18 @@ void Animator::on_start() {
   }
   values_.set_initial(graph_.initial_floats, graph_.initial_bools);
   for (std::size_t entry : graph_.layer_entry) layers_.push_back({entry, 0.0f});
+  if (left_hand && right_hand)
+    rest_hands_ = {left_hand->local_position(), right_hand->local_position()};
+}
+
+void Animator::place_hands() {
+  if (!rest_hands_ || layers_.empty() || !left_hand || !right_hand) return;
+  const auto& wanted = graph_.states[layers_.front().state].hands;
+  for (int side = 0; side < 2; ++side) {
+    const vec3 at = wanted ? vec3((*wanted)[side][0], (*wanted)[side][1], (*wanted)[side][2])
+                           : (*rest_hands_)[side];
+    (side == 0 ? left_hand : right_hand)->set_local_position(at);
+  }
 }
 
 std::string Animator::check_hooks() const {
@@ -65,6 +77,7 @@ bool Animator::take(LayerPlay& play, std::size_t next) {
     return false;
   }
   play = {next, 0.0f};
+  place_hands();
   return call_hooks(next, Phase::enter);
 }
 

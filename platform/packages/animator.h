@@ -2,6 +2,9 @@
 // from scene data (see animator_graph.h for the format), state hooks, root motion and the
 // humanoid hand bones.
 //
+// A state with "hands" holds the hand bones at those local positions while it plays on
+// layer 0; leaving it puts them back where they stood when the animator started.
+//
 // State hooks: a state lists component type names under "hooks". When the state is entered
 // or left, every component of those types on the animator's own object has on_state_enter /
 // on_state_leave called with this animator, the state and its layer. Leave hooks of the old
@@ -13,6 +16,8 @@
 // parameters can still be set.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -71,12 +76,15 @@ class Animator : public Component {
   // False when a hook disabled or destroyed the animator: no further hooks may run.
   bool call_hooks(std::size_t state, Phase phase);
   bool take(LayerPlay& play, std::size_t next);
+  // The hand bones where layer 0's state puts them, or where the scene put them.
+  void place_hands();
 
   AnimatorParameters values_;
   AnimatorGraph graph_;
   std::vector<LayerPlay> layers_;
   bool machine_read_ = false;
   bool entered_ = false;
+  std::optional<std::array<vec3, 2>> rest_hands_;  // the bones' local positions at the start
 };
 
 }  // namespace velmaro

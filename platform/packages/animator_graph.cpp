@@ -1,6 +1,8 @@
 #include "platform/packages/animator_graph.h"
 
+#include <algorithm>
 #include <cmath>
+
 #include <initializer_list>
 
 #include "platform/files/excerpt.h"
@@ -57,7 +59,7 @@ void read_parameters(const json& parameters, AnimatorGraph& graph) {
 
 AnimatorStateInfo read_state(const json& value, const std::string& where) {
   if (!value.is_object()) fail(where, "expected an object");
-  only_keys(value, where, {"name", "tag", "layer", "hooks"});
+  only_keys(value, where, {"name", "tag", "layer", "hooks", "hands"});
   AnimatorStateInfo state;
   state.name = read_name(value, "name", where);
   const std::string at = where + " (" + in_quotes(state.name) + ")";
@@ -80,6 +82,21 @@ AnimatorStateInfo read_state(const json& value, const std::string& where) {
         fail(at, "\"hooks\" must be a list of component type names");
       state.hooks.push_back(hook.get<std::string>());
     }
+  }
+  if (value.contains("hands")) {
+    const json& hands = value["hands"];
+    const auto is_point = [](const json& p) {
+      return p.is_array() && p.size() == 3 && std::all_of(p.begin(), p.end(), [](const json& c) {
+               return c.is_number() && std::isfinite(c.get<double>()) &&
+                      std::abs(c.get<double>()) <= 100.0;
+             });
+    };
+    if (!hands.is_array() || hands.size() != 2 || !is_point(hands[0]) || !is_point(hands[1]))
+      fail(at, "\"hands\" must be two points [x, y, z], left then right, within 100 units");
+    std::array<std::array<float, 3>, 2> points{};
+    for (int side = 0; side < 2; ++side)
+      for (int axis = 0; axis < 3; ++axis) points[side][axis] = hands[side][axis].get<float>();
+    state.hands = points;
   }
   return state;
 }

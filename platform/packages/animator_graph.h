@@ -2,7 +2,8 @@
 // and the parameters its conditions test.
 //
 //   "parameters":  { "Speed": 0, "Sleep": false }            initial values; optional
-//   "states":      [ { "name": "Idle", "tag": "Idle", "layer": 0, "hooks": ["BlendIdle"] } ]
+//   "states":      [ { "name": "Idle", "tag": "Idle", "layer": 0, "hooks": ["BlendIdle"] },
+//                    { "name": "Ride", "tag": "Seated", "hands": [[-0.1, 0.3, 0.4], [0.1, ...]] } ]
 //   "transitions": [ { "from": "Idle", "to": "Walk", "after": 0,
 //                      "conditions": [ { "parameter": "Speed", "op": ">", "value": 0.1 } ] } ]
 //
@@ -12,9 +13,11 @@
 // parameter (== and != only), a number tests a float parameter.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +34,9 @@ struct AnimatorStateInfo {
   std::string tag;
   int layer = 0;
   std::vector<std::string> hooks;  // component type names on the animator's object
+  // Where a humanoid's hand bones stand while this state plays (local positions, left then
+  // right: a rider's hands on the reins); none leaves them where the scene put them.
+  std::optional<std::array<std::array<float, 3>, 2>> hands;
 
   // Exact and case-sensitive: "idle" is not "Idle".
   bool has_tag(std::string_view wanted) const { return tag == wanted; }

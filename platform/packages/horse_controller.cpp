@@ -30,6 +30,7 @@ void HorseController::mount() {
     character.set_local_rotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
   rider_animator = Ref<Animator>(&animator);
+  if (!seated_parameter.empty()) animator.set_bool(seated_parameter, true);
   sleeping = false;
   sleep_counter = 0;
 }
@@ -37,6 +38,7 @@ void HorseController::mount() {
 void HorseController::dismount() {
   if (!ridden()) return;
   Object& character = rider_animator->object();
+  if (!seated_parameter.empty()) rider_animator->set_bool(seated_parameter, false);
   rider_animator.reset();
   pace_ = 0.0f;
   if (auto* body = find<CharacterBody>()) body->set_walk_velocity(vec3(0.0f));
@@ -56,11 +58,13 @@ const HorseController* horse_ridden_by(const Object& target) {
   return nullptr;
 }
 
+// Each gait holds the speeds nearer its own than its neighbours', speeding up as slowing down:
+// a horse gathering speed towards a gallop still trots at the trot's speed.
 HorseGait HorseController::gait_at(float speed) const {
   if (speed < kStandingSpeed) return HorseGait::stand;
-  if (speed <= tuning.walk_speed) return HorseGait::walk;
-  if (speed <= tuning.trot_speed) return HorseGait::trot;
-  if (speed <= tuning.canter_speed) return HorseGait::canter;
+  if (speed < 0.5f * (tuning.walk_speed + tuning.trot_speed)) return HorseGait::walk;
+  if (speed < 0.5f * (tuning.trot_speed + tuning.canter_speed)) return HorseGait::trot;
+  if (speed < 0.5f * (tuning.canter_speed + tuning.gallop_speed)) return HorseGait::canter;
   return HorseGait::gallop;
 }
 
@@ -136,6 +140,7 @@ void HorseController::describe(TypeBuilder<HorseController>& type) {
       .field("sleep_threshold", &HorseController::sleep_threshold)
       .field("sleeping", &HorseController::sleeping)
       .field("sleep_parameter", &HorseController::sleep_parameter)
+      .field("seated_parameter", &HorseController::seated_parameter)
       .operation("mount", &HorseController::mount)
       .operation("dismount", &HorseController::dismount);
 }

@@ -1,7 +1,8 @@
 // The horse: who rides it, how it moves under its rider, and how sleepy it is.
 //
-// Mounting seats the `rider` object on `seat`, takes its animator as the rider's and switches
-// its on-foot control off; dismounting sets the rider down on the ground beside the horse
+// Mounting seats the `rider` object on `seat`, takes its animator as the rider's (with its
+// boolean `seated_parameter` true, for its seated pose) and switches its on-foot control off;
+// dismounting sets the rider down on the ground beside the horse
 // (`tuning.dismount_offset`, in the horse's axes), upright, and gives control back.
 //
 // Ridden, the horse takes the same controls as the character on foot: forward gathers speed up
@@ -9,7 +10,7 @@
 // left and right turn it. With a CharacterBody on its object the physics walks it, so walls stop
 // it; without one it is moved directly. Every frame its animator gets the horse's real motion:
 // "Speed" (planar, world units a second), "Gait" (0 stands, 1 walk, 2 trot, 3 canter, 4
-// gallop: the gait whose speed range in `tuning` holds that speed) and "Turn" (-1 to 1).
+// gallop: the gait of `tuning` whose speed is nearest) and "Turn" (-1 to 1).
 //
 // The sleep counter and threshold belong to whatever counts the horse's idle moments (a state
 // hook); the sleep flag is passed on every frame to the horse's own animator as the boolean
@@ -39,13 +40,14 @@ class HorseController : public Component {
   std::int32_t sleep_threshold = 10;
   bool sleeping = false;
   std::string sleep_parameter = "Sleep";
-  HorseTuning tuning;  // from config/controls.json when the horse starts
+  std::string seated_parameter;  // the rider animator's boolean held true while seated
+  HorseTuning tuning;            // from config/controls.json when the horse starts
 
   bool ridden() const { return rider_animator.alive(); }
   void mount();     // button target
   void dismount();  // button target
 
-  // The gait whose speed range holds `speed` (world units a second).
+  // The gait whose speed is nearest `speed` (world units a second), standing below 0.1.
   HorseGait gait_at(float speed) const;
   HorseGait gait() const { return gait_; }
   // Whether the ridden horse goes or turns under its rider this frame.

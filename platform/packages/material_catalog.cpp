@@ -21,8 +21,9 @@ constexpr std::array<std::pair<TextureKind, std::string_view>, 11> kTextures{{
     {TextureKind::wood, "wood"},
 }};
 
-const std::array<std::string_view, 6> kKeys{"color",          "texture",        "texture_scale",
-                                            "texture_metres", "texture_offset", "emissive"};
+const std::array<std::string_view, 7> kKeys{"color",          "texture",        "texture_scale",
+                                            "texture_metres", "texture_offset", "emissive",
+                                            "texture_filter"};
 
 class Reader {
  public:
@@ -58,6 +59,14 @@ class Reader {
     if (auto kind = texture_kind_from_name(v.get<std::string>())) return *kind;
     fail("texture", "unknown texture \"" + v.get<std::string>() + "\"; expected one of " +
                         texture_kind_names());
+  }
+
+  TextureFilter filter() const {
+    if (!entry_.contains("texture_filter")) return TextureFilter::linear;
+    const auto& v = entry_.at("texture_filter");
+    if (v == "linear") return TextureFilter::linear;
+    if (v == "nearest") return TextureFilter::nearest;
+    fail("texture_filter", "expected \"linear\" or \"nearest\"");
   }
 
  private:
@@ -113,6 +122,7 @@ MaterialCatalog MaterialCatalog::read(const nlohmann::json& root, std::string_vi
     look.texture_offset =
         reader.vector<2>("texture_offset", look.texture_offset, -10000.0f, 10000.0f);
     look.emissive = reader.vector<3>("emissive", look.emissive, 0.0f, 10.0f);
+    look.filter = reader.filter();
     catalog.looks_.emplace(name, look);
   }
   if (!catalog.find("Default"))

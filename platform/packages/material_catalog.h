@@ -5,7 +5,7 @@
 //   {"materials": {"Default": {"color": [0.8, 0.8, 0.8]},
 //                  "Road": {"color": [0.3, 0.3, 0.32], "texture": "road",
 //                           "texture_scale": [1, 8], "texture_offset": [0, 0],
-//                           "emissive": [0, 0, 0]}}}
+//                           "texture_filter": "nearest", "emissive": [0, 0, 0]}}}
 //
 // Only "color" is required; "Default" must exist.
 #pragma once
@@ -38,6 +38,11 @@ enum class TextureKind {
   wood,
 };
 
+// How a texture is read where one texel covers more than a pixel; where it covers less,
+// mipmaps serve either way. Nearest keeps hard edges (window panes, stripes) crisp up close
+// and costs less to read; linear blends grain and noise smoothly.
+enum class TextureFilter { linear, nearest };
+
 std::optional<TextureKind> texture_kind_from_name(std::string_view name);
 std::string texture_kind_names();
 
@@ -51,6 +56,7 @@ struct MaterialLook {
   vec2 texture_metres{0.0f};
   vec2 texture_offset{0.0f};  // added to the material's own (scrolling) offset
   vec3 emissive{0.0f};        // light the surface gives regardless of the sun
+  TextureFilter filter = TextureFilter::linear;
 };
 
 class MaterialConfigError : public std::runtime_error {

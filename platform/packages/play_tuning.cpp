@@ -71,8 +71,8 @@ class Section {
 
 OnFootTuning read_on_foot_tuning(const Settings& settings) {
   const Section s(settings, "on_foot");
-  OnFootTuning t{s.positive("walk_speed"), s.positive("run_speed"), s.positive("jump_height"),
-                 s.positive("turn_speed")};
+  OnFootTuning t{s.positive("walk_speed"), s.positive("run_speed"),    s.positive("jump_height"),
+                 s.positive("turn_speed"), s.positive("acceleration"), s.positive("deceleration")};
   return t;
 }
 

@@ -14,10 +14,12 @@ namespace velmaro {
 class Settings;
 
 struct OnFootTuning {
-  float walk_speed = 0.0f;   // world units a second
-  float run_speed = 0.0f;    // world units a second, with "run" held
-  float jump_height = 0.0f;  // world units
-  float turn_speed = 0.0f;   // degrees a second towards where it walks; 0 turns at once
+  float walk_speed = 0.0f;    // world units a second
+  float run_speed = 0.0f;     // world units a second, with "run" held
+  float jump_height = 0.0f;   // world units
+  float turn_speed = 0.0f;    // degrees a second towards where it walks; 0 turns at once
+  float acceleration = 0.0f;  // world units a second squared, speeding up; 0 starts at once
+  float deceleration = 0.0f;  // world units a second squared, slowing; 0 stops at once
 };
 
 struct HorseTuning {

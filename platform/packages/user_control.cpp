@@ -41,9 +41,10 @@ void UserControl::on_frame() {
   const glm::vec2 axis = input.move_axis();
   const vec3 direction = frame * vec3(axis.x, 0.0f, axis.y);
   const bool running = input.action_held("run");
-  const vec3 velocity = direction * (running ? tuning.run_speed : tuning.walk_speed);
+  const vec3 wanted = direction * (running ? tuning.run_speed : tuning.walk_speed);
   const bool jumping = std::exchange(jump_asked_, false) || input.action_pressed("jump");
 
+  const vec3 velocity = eased(wanted, step);
   if (auto* body = find<CharacterBody>()) {
     body->set_walk_velocity(velocity);
     if (jumping && body->grounded()) body->jump(tuning.jump_height);
@@ -53,6 +54,18 @@ void UserControl::on_frame() {
     show_gait(planar_speed(velocity));
   }
   turn_towards(direction, step);
+}
+
+vec3 UserControl::eased(vec3 wanted, float step) {
+  const vec3 gap = wanted - walking_;
+  const float gap_length = glm::length(gap);
+  const bool speeding_up = glm::dot(wanted, wanted) > glm::dot(walking_, walking_);
+  const float rate = speeding_up ? tuning.acceleration : tuning.deceleration;
+  if (rate <= 0.0f || gap_length <= rate * step)
+    walking_ = wanted;
+  else
+    walking_ += gap * (rate * step / gap_length);
+  return walking_;
 }
 
 void UserControl::turn_towards(vec3 direction, float step) {

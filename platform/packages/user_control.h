@@ -1,8 +1,9 @@
 // The on-foot character's control: while enabled it walks the character where the move axis
 // points, in the frame of `view` (the follow camera; without one, of the character's own
 // facing), runs while "run" is held, jumps with "jump" or the Jump button, and turns the
-// character towards where it walks. Riding, driving and the treadmill stations switch it off;
-// others read its enabled flag to know whether the player steers on foot.
+// character towards where it walks. It gathers speed and slows at the tuning's acceleration
+// and deceleration rather than in one frame. Riding, driving and the treadmill stations switch it
+// off; others read its enabled flag to know whether the player steers on foot.
 //
 // With a CharacterBody on the object the physics walks it (blocked by walls, on the ground);
 // without one the object is moved directly. The animator's "Walk" and "Run" flags follow how
@@ -31,9 +32,12 @@ class UserControl : public Component {
 
  private:
   void turn_towards(vec3 direction, float step);
+  // The walking velocity eased from the last one towards `wanted` over `step` seconds.
+  vec3 eased(vec3 wanted, float step);
   void show_gait(float speed);
 
   bool jump_asked_ = false;
+  vec3 walking_{0.0f};  // the velocity last asked for, world units a second
 };
 
 }  // namespace velmaro

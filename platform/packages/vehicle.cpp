@@ -9,6 +9,7 @@
 #include "platform/engine/game_time.h"
 #include "platform/engine/shape.h"
 #include "platform/engine/world.h"
+#include "platform/packages/animator.h"
 #include "platform/packages/renderer.h"
 #include "platform/packages/user_control.h"
 #include "platform/physics/physics_system.h"
@@ -39,6 +40,7 @@ Vehicle::Vehicle(const Vehicle& other)
       driver(other.driver),
       seat(other.seat),
       exit_offset(other.exit_offset),
+      seated_parameter(other.seated_parameter),
       drawn_wheels(other.drawn_wheels) {}
 
 float Vehicle::speed() const {
@@ -128,6 +130,8 @@ void Vehicle::enter() {
       figure->set_enabled(false);
       hid_driver_ = true;
     }
+  if (auto* animator = character.find<Animator>(); animator && !seated_parameter.empty())
+    animator->set_bool(seated_parameter, true);
   status = VehicleStatus::player;
   driven_by_player = this;
 }
@@ -140,6 +144,8 @@ void Vehicle::leave() {
   character.set_pose(self.position() + self.rotation() * exit_offset,
                      rotation_from_euler({0.0f, self.euler_angles().y, 0.0f}));
   if (auto* control = character.find<UserControl>()) control->set_enabled(true);
+  if (auto* animator = character.find<Animator>(); animator && !seated_parameter.empty())
+    animator->set_bool(seated_parameter, false);
   if (hid_driver_)
     if (auto* figure = character.find<Renderer>()) figure->set_enabled(true);
   hid_driver_ = false;
@@ -217,6 +223,7 @@ void Vehicle::describe(TypeBuilder<Vehicle>& type) {
       .field("driver", &Vehicle::driver)
       .field("seat", &Vehicle::seat)
       .field("exit_offset", &Vehicle::exit_offset)
+      .field("seated_parameter", &Vehicle::seated_parameter)
       .field("drawn_wheels", &Vehicle::drawn_wheels)
       .operation("enter", &Vehicle::enter)
       .operation("leave", &Vehicle::leave);

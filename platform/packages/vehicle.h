@@ -10,9 +10,9 @@
 //     resistance. Above its top speed the engine gives nothing.
 //   - nobody (status 0 or 1): the brakes are held, so a vehicle left rolling stops.
 //   - the traffic AI (status 2): the wheels are left alone.
-// Entering seats the `driver` object on `seat` (carried along as its child) and switches its
-// on-foot control off. Leaving sets the driver down at `exit_offset` (in the vehicle's axes)
-// and gives control back.
+// Entering seats the `driver` object on `seat` (carried along as its child), sets its
+// animator's boolean `seated_parameter` (its seated pose) and switches its on-foot control off.
+// Leaving sets the driver down at `exit_offset` (in the vehicle's axes) and gives control back.
 //
 // The objects of `drawn_wheels` draw the wheels: each frame, while the vehicle has wheels in
 // the world, each is posed where the raycast wheels it stands for are, on the ground, sprung,
@@ -68,6 +68,7 @@ class Vehicle : public Component {
   Ref<Object> driver;  // the on-foot character that drives it
   Ref<Object> seat;    // where the driver sits; none leaves the driver where it stands
   vec3 exit_offset{-2.0f, 0.0f, 0.0f};
+  std::string seated_parameter;  // the driver animator's boolean held true while it drives
   std::vector<Ref<Object>> drawn_wheels;
 
   Vehicle() = default;

@@ -51,6 +51,12 @@ void check_shape(const ColliderShape& shape, const std::string& where) {
       refuse(where, fmt::format("capsule height must be finite and not negative, got {}",
                                 capsule->height));
     }
+  } else if (const auto* cylinder = std::get_if<CylinderShape>(&shape)) {
+    if (!positive(cylinder->radius) || !positive(cylinder->height)) {
+      refuse(where, fmt::format("cylinder radius and height must be positive and finite, got {} "
+                                "and {}",
+                                cylinder->radius, cylinder->height));
+    }
   }
 }
 

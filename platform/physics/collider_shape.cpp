@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "platform/physics/bullet_math.h"
@@ -30,6 +31,10 @@ struct ShapeMaker {
         break;
     }
     return std::make_unique<btCapsuleShape>(capsule.radius, straight);
+  }
+  std::unique_ptr<btCollisionShape> operator()(const CylinderShape& cylinder) const {
+    return std::make_unique<btCylinderShape>(
+        btVector3(cylinder.radius, cylinder.height * 0.5f, cylinder.radius));
   }
 };
 

@@ -29,6 +29,9 @@ ColliderDesc describe_collider(const ColliderData& data, const Object& owner, co
       desc.shape =
           CapsuleShape{data.size.x * std::max(scale.x, scale.z), data.size.y * scale.y, Axis::y};
       break;
+    case velmaro::ColliderShape::cylinder:
+      desc.shape = CylinderShape{data.size.x * std::max(scale.x, scale.z), data.size.y * scale.y};
+      break;
   }
   desc.center = data.center * scale;
   const quat root_inverse = glm::inverse(root.rotation());

@@ -64,7 +64,13 @@ struct CapsuleShape {
   Axis axis = Axis::y;
 };
 
-using ColliderShape = std::variant<BoxShape, SphereShape, CapsuleShape>;
+// Upright along the collider's local y, with flat ends.
+struct CylinderShape {
+  float radius = 0.0f;
+  float height = 0.0f;  // end to end
+};
+
+using ColliderShape = std::variant<BoxShape, SphereShape, CapsuleShape, CylinderShape>;
 
 struct ColliderDesc {
   ColliderShape shape;

@@ -49,9 +49,40 @@ float swing_amplitude(Gait gait) {
       return 0.55f;
     case Gait::idle:
     case Gait::sleep:
+    case Gait::seated:
       break;
   }
   return 0.0f;
+}
+
+// The standing horse's body: its centre's height and its half thickness, in the unit box.
+constexpr float kHorseBodyY = 0.08f;
+constexpr float kHorseBodyHalfThickness = 0.19f;
+
+// Seated astride: the thighs run forward and out along the mount's sides from hips on the
+// seat, the shins hang to the stirrups or pegs. The torso, head and shoulders stand on the
+// hips as they do standing; the hands are on their bones (the reins, the bars).
+std::vector<FigurePart> seated_humanoid_parts(const FigurePose& pose) {
+  std::vector<FigurePart> parts;
+  const vec3 hips = seated_hips();
+  for (float side : {-1.0f, 1.0f}) {
+    const vec3 hip = hips + vec3(side * 0.17f, 0, 0);
+    const vec3 knee = hips + vec3(side * 0.6f, -0.14f, 0.42f);
+    const vec3 foot = hips + vec3(side * 0.6f, -0.36f, 0.17f);
+    parts.push_back({MeshKind::capsule, segment(hip, knee, {0.22f, 0.38f})});
+    parts.push_back({MeshKind::capsule, segment(knee, foot, {0.2f, 0.34f})});
+  }
+  parts.push_back({MeshKind::box, block(hips + vec3(0, 0.21f, 0), {0.6f, 0.42f, 0.55f})});
+  parts.push_back(
+      {MeshKind::sphere, block(hips + vec3(0, 0.45f, 0.02f), {0.42f, 0.16f, 0.6f}), true});
+  for (float side : {-1.0f, 1.0f}) {
+    const vec3 shoulder = hips + vec3(side * 0.38f, 0.37f, 0);
+    const std::optional<vec3>& bone = side < 0 ? pose.left_hand : pose.right_hand;
+    const vec3 hand = bone ? *bone : shoulder + vec3(-side * 0.15f, -0.2f, 0.6f);
+    parts.push_back({MeshKind::capsule, segment(shoulder, hand, {0.16f, 0.26f})});
+    parts.push_back({MeshKind::sphere, block(hand, {0.16f, 0.06f, 0.28f}), true});
+  }
+  return parts;
 }
 
 }  // namespace
@@ -64,6 +95,7 @@ Gait gait_of(const Animator* animator) {
     if (word == "Run") return Gait::run;
     if (word == "Gallop") return Gait::gallop;
     if (word == "Sleep") return Gait::sleep;
+    if (word == "Seated") return Gait::seated;
   }
   return Gait::idle;
 }
@@ -77,6 +109,7 @@ float stride_rate(Gait gait) {
     case Gait::gallop:
       return 2.2f;
     case Gait::idle:
+    case Gait::seated:
       return 0.3f;
     case Gait::sleep:
       break;
@@ -84,7 +117,16 @@ float stride_rate(Gait gait) {
   return 0.2f;
 }
 
+vec3 seated_hips() {
+  return {0.0f, -0.5f, 0.0f};
+}
+
+vec3 horse_saddle() {
+  return {0.0f, kHorseBodyY + kHorseBodyHalfThickness, 0.0f};
+}
+
 std::vector<FigurePart> humanoid_parts(const FigurePose& pose) {
+  if (pose.gait == Gait::seated) return seated_humanoid_parts(pose);
   const float swing = swing_amplitude(pose.gait) * std::sin(pose.cycle);
   const float bob = pose.gait == Gait::idle ? 0.0f : 0.01f * std::abs(std::cos(pose.cycle));
   std::vector<FigurePart> parts;
@@ -115,11 +157,12 @@ std::vector<FigurePart> horse_parts(const FigurePose& pose) {
   const float swing = swing_amplitude(pose.gait) * std::sin(pose.cycle);
   const float bob = pose.gait == Gait::gallop ? 0.03f * std::abs(std::sin(pose.cycle)) : 0.0f;
   // Asleep, the horse lies down: the body drops to the ground and the legs fold under it.
-  const float body_y = asleep ? -0.28f : 0.08f + bob;
+  const float body_y = asleep ? -0.28f : kHorseBodyY + bob;
   std::vector<FigurePart> parts;
-  parts.push_back({MeshKind::capsule, glm::rotate(block({0, body_y, 0}, {1, 1, 1}),
-                                                  glm::half_pi<float>(), vec3(1, 0, 0)) *
-                                          glm::scale(mat4(1.0f), {0.75f, 0.8f, 0.38f})});
+  parts.push_back(
+      {MeshKind::capsule,
+       glm::rotate(block({0, body_y, 0}, {1, 1, 1}), glm::half_pi<float>(), vec3(1, 0, 0)) *
+           glm::scale(mat4(1.0f), {0.75f, 0.8f, 2.0f * kHorseBodyHalfThickness})});
   const float leg = asleep ? 0.2f : 0.5f + bob;
   for (float front : {-1.0f, 1.0f})
     for (float side : {-1.0f, 1.0f}) {

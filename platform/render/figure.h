@@ -18,7 +18,7 @@ class Animator;
 
 namespace velmaro::render {
 
-enum class Gait { idle, walk, run, gallop, sleep };
+enum class Gait { idle, walk, run, gallop, sleep, seated };
 
 struct FigurePose {
   Gait gait = Gait::idle;
@@ -35,10 +35,16 @@ struct FigurePart {
 };
 
 // The gait of the animator's layer-0 state, by name and then by tag ("Walk", "Run",
-// "Gallop", "Sleep"; anything else is idle); idle for no animator or one not yet started.
+// "Gallop", "Sleep", "Seated"; anything else is idle); idle for no animator or one not yet
+// started.
 Gait gait_of(const Animator* animator);
 // Strides per second of a gait.
 float stride_rate(Gait gait);
+
+// In the unit box: where a seated humanoid's hips rest (its object's origin is the seat), and
+// the top of a standing horse's back, where the saddle is.
+vec3 seated_hips();
+vec3 horse_saddle();
 
 std::vector<FigurePart> humanoid_parts(const FigurePose& pose);
 std::vector<FigurePart> horse_parts(const FigurePose& pose);

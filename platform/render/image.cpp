@@ -1,10 +1,15 @@
 #include "platform/render/image.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/render/gles.h"
 
@@ -39,18 +44,62 @@ Image read_framebuffer(int width, int height) {
   return image;
 }
 
+namespace {
+
+// A file may be replaced by a picture only when it is a regular file or not there at all: a
+// device, a FIFO, a directory or a link in its place is left alone.
+void require_replaceable(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (ec || status.type() == std::filesystem::file_type::not_found ||
+      status.type() == std::filesystem::file_type::regular)
+    return;
+  throw ImageError(file.string() + ": is not a regular file, so no picture replaces it");
+}
+
+}  // namespace
+
+// The picture goes to a temporary file beside the target and is renamed over it only when it
+// is whole: a failed write (a full disk) leaves the target as it was, and removes nothing but
+// the temporary file.
 void write_png(const Image& image, const std::filesystem::path& file) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != std::size_t(image.width) * image.height * 4)
     throw ImageError(file.string() + ": the image to write has no consistent size");
+  require_replaceable(file);
+  std::string temporary = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0)
+    throw ImageError(file.string() + ": cannot be written (" + std::strerror(errno) + ")");
+  ::fchmod(fd, 0644);  // mkstemp's 0600 would hide the picture from everyone else
+  std::FILE* out = ::fdopen(fd, "wb");
+  if (!out) ::close(fd);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, file.c_str(), 0, image.rgba.data(), 0, nullptr)) {
-    const std::string why = png.message;
-    png_image_free(&png);
+  std::string why;
+  if (!out) {
+    why = std::strerror(errno);
+  } else if (!png_image_write_to_stdio(&png, out, 0, image.rgba.data(), 0, nullptr)) {
+    why = png.message;
+  }
+  png_image_free(&png);
+  if (out && (std::fflush(out) != 0 || ::fsync(::fileno(out)) != 0) && why.empty())
+    why = std::strerror(errno);
+  if (out && std::fclose(out) != 0 && why.empty()) why = std::strerror(errno);
+  if (why.empty()) {
+    try {
+      require_replaceable(file);
+    } catch (const ImageError&) {
+      ::unlink(temporary.c_str());
+      throw;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) why = std::strerror(errno);
+  }
+  if (!why.empty()) {
+    ::unlink(temporary.c_str());
     throw ImageError(file.string() + ": cannot be written (" + why + ")");
   }
 }

@@ -81,25 +81,59 @@ RenderSettings read_render_settings(const nlohmann::json& root, const std::strin
   const Reader scale{scales, file, "render_scale/"};
   for (const auto& [level, entry] : scales.items())
     settings.render_scale.emplace(level, scale.number(level.c_str(), kMinRenderScale, 1));
+  const auto& filters = read.at("stretch_filter");
+  if (!filters.is_object())
+    read.fail("stretch_filter", "expected an object of quality level names");
+  for (const auto& [level, entry] : filters.items()) {
+    const std::string key = "stretch_filter/" + level;
+    if (entry == "nearest")
+      settings.stretch_filter.emplace(level, StretchFilter::nearest);
+    else if (entry == "linear")
+      settings.stretch_filter.emplace(level, StretchFilter::linear);
+    else
+      read.fail(key.c_str(), "expected \"nearest\" or \"linear\"");
+  }
+  const auto& prepasses = read.at("depth_prepass");
+  if (!prepasses.is_object())
+    read.fail("depth_prepass", "expected an object of quality level names");
+  for (const auto& [level, entry] : prepasses.items()) {
+    const std::string key = "depth_prepass/" + level;
+    if (!entry.is_boolean()) read.fail(key.c_str(), "expected true or false");
+    settings.depth_prepass.emplace(level, entry.get<bool>());
+  }
   return settings;
 }
 
-std::vector<float> render_scales_by_level(const RenderSettings& settings,
-                                          const std::vector<std::string>& levels,
-                                          const std::string& file) {
-  std::vector<float> scales;
-  for (const std::string& level : levels) {
-    const auto found = settings.render_scale.find(level);
-    if (found == settings.render_scale.end())
-      throw std::runtime_error(file + ": render_scale: no scale for the quality level \"" + level +
+namespace {
+
+// Every level has an entry in `by_level` and every entry a level.
+template <typename Value>
+void check_levels(const std::map<std::string, Value, std::less<>>& by_level, const char* key,
+                  const std::vector<std::string>& levels, const std::string& file) {
+  for (const std::string& level : levels)
+    if (!by_level.contains(level))
+      throw std::runtime_error(file + ": " + key + ": no entry for the quality level \"" + level +
                                "\" of config/device.json");
-    scales.push_back(found->second);
-  }
-  for (const auto& [level, scale] : settings.render_scale)
+  for (const auto& [level, value] : by_level)
     if (std::find(levels.begin(), levels.end(), level) == levels.end())
-      throw std::runtime_error(file + ": render_scale/" + level +
+      throw std::runtime_error(file + ": " + key + "/" + level +
                                ": config/device.json has no such quality level");
-  return scales;
+}
+
+}  // namespace
+
+std::vector<LevelLook> level_looks(const RenderSettings& settings,
+                                   const std::vector<std::string>& levels,
+                                   const std::string& file) {
+  check_levels(settings.render_scale, "render_scale", levels, file);
+  check_levels(settings.stretch_filter, "stretch_filter", levels, file);
+  check_levels(settings.depth_prepass, "depth_prepass", levels, file);
+  std::vector<LevelLook> looks;
+  for (const std::string& level : levels)
+    looks.push_back({settings.render_scale.find(level)->second,
+                     settings.stretch_filter.find(level)->second,
+                     settings.depth_prepass.find(level)->second});
+  return looks;
 }
 
 }  // namespace velmaro::render

@@ -1,6 +1,7 @@
 // The look of light and distance, read from config/render.json: sun, ambient and sky light,
-// the sky's colours, where fog begins, the field of view, the particle budget, and the scale
-// the 3D world is drawn at on each quality level.
+// the sky's colours, where fog begins, the field of view, the particle budget, and how each
+// quality level draws the 3D world: its scale, the filter that stretches it over the window,
+// and whether a depth pre-pass goes first.
 #pragma once
 
 #include <map>
@@ -23,6 +24,19 @@ struct StateMotion {
   float seconds = 0.0f;             // ... taking this long
 };
 
+// How a picture drawn below full size is stretched over the window: nearest repeats each
+// pixel (cheapest on a software rasteriser), linear blends neighbours (softer).
+enum class StretchFilter { nearest, linear };
+
+// How one quality level draws the 3D world.
+struct LevelLook {
+  float render_scale = 1.0f;  // fraction of the window's width and height, kMinRenderScale to 1
+  StretchFilter stretch = StretchFilter::linear;
+  // The opaque surfaces' depth drawn first with colour off, so that each pixel is shaded once:
+  // it pays where shading costs more than a second pass over the geometry.
+  bool depth_prepass = false;
+};
+
 struct RenderSettings {
   vec3 sun_direction{-0.4f, -0.8f, -0.3f};  // the way the light travels, normalised on reading
   vec3 sun_color{0.9f, 0.85f, 0.75f};
@@ -35,9 +49,11 @@ struct RenderSettings {
   int max_particles_per_system = 400;
   std::string skin_material = "Skin";                             // heads and hands of figures
   std::map<std::string, StateMotion, std::less<>> state_motions;  // by animator state name
-  // By quality level name: the fraction of the window's width and height the 3D world is
-  // drawn at, from kMinRenderScale to 1 (full size).
+  // By quality level name, each read from its own object of the file: "render_scale",
+  // "stretch_filter" ("nearest" or "linear") and "depth_prepass" (true or false).
   std::map<std::string, float, std::less<>> render_scale;
+  std::map<std::string, StretchFilter, std::less<>> stretch_filter;
+  std::map<std::string, bool, std::less<>> depth_prepass;
 };
 
 inline constexpr float kMinRenderScale = 0.25f;
@@ -46,10 +62,11 @@ inline constexpr float kMinRenderScale = 0.25f;
 RenderSettings read_render_settings(const nlohmann::json& root,
                                     const std::string& file = "config/render.json");
 
-// The render scale of each of the device's quality levels, by the level's index. Throws
-// std::runtime_error naming `file` when a level has no scale or a scale names no level.
-std::vector<float> render_scales_by_level(const RenderSettings& settings,
-                                          const std::vector<std::string>& levels,
-                                          const std::string& file = "config/render.json");
+// The look of each of the device's quality levels, by the level's index. Throws
+// std::runtime_error naming `file` when a level lacks a scale, filter or pre-pass entry, or an
+// entry names no level.
+std::vector<LevelLook> level_looks(const RenderSettings& settings,
+                                   const std::vector<std::string>& levels,
+                                   const std::string& file = "config/render.json");
 
 }  // namespace velmaro::render

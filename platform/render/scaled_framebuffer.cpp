@@ -38,8 +38,9 @@ void ScaledFramebuffer::allocate(ScaledSize size) {
   glBindTexture(GL_TEXTURE_2D, colour_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint filter = filter_ == StretchFilter::linear ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -71,7 +72,7 @@ ScaledSize ScaledFramebuffer::begin(int width, int height, float scale) {
   return size;
 }
 
-void ScaledFramebuffer::end() {
+void ScaledFramebuffer::end(StretchFilter filter) {
   // A textured triangle rather than a framebuffer blit: on the software rasteriser it costs
   // a fifth less for the same filtered pixels.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
@@ -83,6 +84,12 @@ void ScaledFramebuffer::end() {
   glUniform1i(stretch_->uniform("u_picture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
+  if (filter != filter_) {
+    filter_ = filter;
+    const GLint mode = filter == StretchFilter::linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+  }
   glBindVertexArray(no_vertices_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

@@ -1,16 +1,18 @@
 // An offscreen framebuffer a fraction of the size of the one it is shown in: the 3D world is
-// drawn into it at the render scale and stretched over the full-size framebuffer with linear
-// filtering, so a weak device shades fewer pixels while what is drawn over it afterwards
+// drawn into it at the render scale and stretched over the full-size framebuffer, nearest or
+// linear filtered, so a weak device shades fewer pixels while what is drawn over it afterwards
 // (the 2D layer) keeps every pixel.
 //
 //   const ScaledSize size = scaled.begin(width, height, 0.5f);  // binds the small framebuffer
 //   ... draw at size.width x size.height ...
-//   scaled.end();  // stretched over (0, 0, width, height) of the framebuffer bound before
+//   scaled.end(StretchFilter::nearest);  // stretched over (0, 0, width, height) of the framebuffer
+//   bound before
 #pragma once
 
 #include <memory>
 
 #include "platform/render/gles.h"
+#include "platform/render/render_settings.h"
 
 namespace velmaro::render {
 
@@ -39,8 +41,8 @@ class ScaledFramebuffer {
   // Throws RenderError when the driver cannot make it.
   ScaledSize begin(int width, int height, float scale);
   // Binds the framebuffer bound at begin again and stretches the offscreen picture over its
-  // (0, 0, width, height), with linear filtering. Leaves depth test, blending and culling off.
-  void end();
+  // (0, 0, width, height) with `filter`. Leaves depth test, blending and culling off.
+  void end(StretchFilter filter = StretchFilter::linear);
 
  private:
   void allocate(ScaledSize size);
@@ -48,7 +50,8 @@ class ScaledFramebuffer {
   std::unique_ptr<GlProgram> stretch_;
   GLuint no_vertices_ = 0;  // the stretch's triangle comes from the vertex index alone
   GLuint framebuffer_ = 0;
-  GLuint colour_ = 0;  // a texture, which the stretch samples
+  GLuint colour_ = 0;                             // a texture, which the stretch samples
+  StretchFilter filter_ = StretchFilter::linear;  // the colour texture's, as last set
   GLuint depth_ = 0;
   ScaledSize size_;     // of the storage made
   ScaledSize target_;   // the framebuffer it is shown in, as begin was told

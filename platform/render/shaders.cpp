@@ -2,12 +2,18 @@
 
 namespace velmaro::render::shaders {
 
+std::string surface_source(const char* body, bool textured) {
+  return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + body;
+}
+
 // Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset.
 // Light and fog are worked out per vertex and interpolated: faces are flat, so the sun's
 // share is the same at every vertex of a face, and fog goes by depth along the view, which
-// interpolates exactly across any face however large. What a pixel pays is one texture read,
-// and none for an untextured material.
-const char* const kSurfaceVertex = R"(#version 300 es
+// interpolates exactly across any face however large. Compiled twice: with TEXTURED a pixel
+// pays one texture read; without it (untextured materials) the lit colour comes from the
+// vertex and a pixel pays only its fog. The position is invariant, computed alike in the
+// depth pre-pass's program, so that the colour pass finds exactly the depth the pre-pass left.
+const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -16,10 +22,8 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec2 a_offset;
+invariant gl_Position;
 uniform mat4 u_view_projection;
-uniform vec2 u_texture_scale;
-uniform vec2 u_texture_metres;  // 0: the mesh's own texture coordinates
-uniform vec2 u_texture_offset;
 uniform bool u_two_sided;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
@@ -29,9 +33,18 @@ uniform vec3 u_camera;
 uniform vec3 u_view_forward;
 uniform float u_fog_start;  // view depths
 uniform float u_fog_end;
+out float v_fog;
+#ifdef TEXTURED
+uniform vec2 u_texture_scale;
+uniform vec2 u_texture_metres;  // 0: the mesh's own texture coordinates
+uniform vec2 u_texture_offset;
 out vec3 v_light;
 out vec2 v_uv;
-out float v_fog;
+#else
+uniform vec3 u_color;
+uniform vec3 u_emissive;
+out vec3 v_lit;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -42,8 +55,10 @@ void main() {
   vec3 n = normalize(mat3(model) * (a_normal / max(scale2, vec3(1e-8))));
   float facing = dot(n, -u_sun_direction);
   float sun = u_two_sided ? abs(facing) : max(facing, 0.0);
-  v_light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
+  vec3 light = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5) + u_sun_color * sun;
   v_fog = (dot(world.xyz - u_camera, u_view_forward) - u_fog_start) / (u_fog_end - u_fog_start);
+#ifdef TEXTURED
+  v_light = light;
   vec2 uv = a_uv * u_texture_scale;
   if (u_texture_metres.x > 0.0) {
     // Across and up the face, from its lower corner, in whole repeats of about the given
@@ -58,29 +73,61 @@ void main() {
     uv = along * max(floor(face / u_texture_metres + 0.5), vec2(1.0)) * u_texture_scale;
   }
   v_uv = uv + u_texture_offset + a_offset;
+#else
+  v_lit = u_color * (light + u_emissive) + u_emissive * 0.2;
+#endif
   gl_Position = u_view_projection * world;
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 300 es
+const char* const kSurfaceFragment = R"(
 precision mediump float;
+in float v_fog;
+uniform vec3 u_fog_color;
+out vec4 o_color;
+#ifdef TEXTURED
 precision mediump sampler2DArray;
 in vec3 v_light;
 in highp vec2 v_uv;
-in float v_fog;
 uniform sampler2DArray u_textures;
-uniform float u_layer;  // 0: untextured
+uniform float u_layer;
 uniform vec3 u_color;
 uniform vec3 u_emissive;
-uniform vec3 u_fog_color;
-out vec4 o_color;
+#else
+in vec3 v_lit;
+#endif
 void main() {
-  vec3 base = u_color;
+#ifdef TEXTURED
   // Texels hold half the factor on the base colour, so that marks can be brighter.
-  base = min(base * texture(u_textures, vec3(v_uv, u_layer)).rgb * 2.0, vec3(1.0));
+  vec3 base = min(u_color * texture(u_textures, vec3(v_uv, u_layer)).rgb * 2.0, vec3(1.0));
   vec3 lit = base * (v_light + u_emissive) + u_emissive * 0.2;
+#else
+  vec3 lit = v_lit;
+#endif
   o_color = vec4(mix(lit, u_fog_color, clamp(v_fog, 0.0, 1.0)), 1.0);
 }
+)";
+
+// The depth pre-pass: the surfaces' positions alone, computed as the surface program does.
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+invariant gl_Position;
+uniform mat4 u_view_projection;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(0.0); }
 )";
 
 // A grid over the screen whose vertices carry the sky's colour along their view ray; the

@@ -70,14 +70,18 @@ struct Frustum {
     planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
     for (vec4& p : planes) p /= glm::length(vec3(p));
   }
-  // Whether the unit cube under `model` may be in view, by its bounding sphere.
+  // Whether the unit cube under `model` may be in view: whether the box reaches inside every
+  // plane, measured along each plane's normal. Tighter than a bounding sphere for the long
+  // thin boxes of roads and kerbs.
   bool sees(const mat4& model) const {
     const vec3 centre(model[3]);
-    const float radius = 0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) +
-                                          glm::dot(vec3(model[1]), vec3(model[1])) +
-                                          glm::dot(vec3(model[2]), vec3(model[2])));
-    for (const vec4& p : planes)
-      if (glm::dot(vec3(p), centre) + p.w < -radius) return false;
+    const vec3 x(model[0]), y(model[1]), z(model[2]);
+    for (const vec4& p : planes) {
+      const vec3 n(p);
+      const float reach =
+          0.5f * (std::abs(glm::dot(n, x)) + std::abs(glm::dot(n, y)) + std::abs(glm::dot(n, z)));
+      if (glm::dot(n, centre) + p.w < -reach) return false;
+    }
     return true;
   }
 };
@@ -99,7 +103,25 @@ struct WorldRenderer::Gpu {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei index_count = 0;
   };
-  GlProgram surface{"surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment};
+  // The uniforms a batch sets, looked up once.
+  struct SurfaceProgram {
+    GlProgram program;
+    GLint color, emissive, layer, scale, offset, metres, two_sided;
+    SurfaceProgram(const char* name, bool textured)
+        : program(name, shaders::surface_source(shaders::kSurfaceVertex, textured).c_str(),
+                  shaders::surface_source(shaders::kSurfaceFragment, textured).c_str()),
+          color(program.uniform("u_color")),
+          emissive(program.uniform("u_emissive")),
+          layer(program.uniform("u_layer")),
+          scale(program.uniform("u_texture_scale")),
+          offset(program.uniform("u_texture_offset")),
+          metres(program.uniform("u_texture_metres")),
+          two_sided(program.uniform("u_two_sided")) {}
+  };
+  SurfaceProgram textured{"surface", true};
+  SurfaceProgram flat{"flat surface", false};
+  GlProgram depth{"depth", shaders::kDepthVertex, shaders::kDepthFragment};
+  GLuint samplers[2] = {0, 0};  // by TextureFilter
   GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
   GlProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
   std::map<MeshKind, Mesh> meshes;
@@ -168,11 +190,19 @@ struct WorldRenderer::Gpu {
                       GL_UNSIGNED_BYTE, texels.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    // Each material's filter is a sampler, so one texture serves both. Far off both read the
+    // nearest mipmap level.
+    glGenSamplers(2, samplers);
+    for (const TextureFilter filter : {TextureFilter::linear, TextureFilter::nearest}) {
+      const GLuint sampler = samplers[int(filter)];
+      const bool linear = filter == TextureFilter::linear;
+      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                          linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
 
     glGenVertexArrays(1, &sprite_vao);
     glBindVertexArray(sprite_vao);
@@ -205,6 +235,7 @@ struct WorldRenderer::Gpu {
     glDeleteVertexArrays(1, &sky_vao);
     glDeleteBuffers(1, &sky_grid);
     glDeleteTextures(1, &textures);
+    glDeleteSamplers(2, samplers);
     glDeleteVertexArrays(1, &sprite_vao);
     glDeleteBuffers(1, &sprite_corners);
     glDeleteBuffers(1, &sprite_buffer);
@@ -303,7 +334,7 @@ void WorldRenderer::collect(const World& world, float aspect, Frame& frame) {
         placed = placed * hover_motion(*renderer, vec3(placed[3]), frame.time);
       const mat4 fit = placed * glm::translate(mat4(1.0f), renderer->center) *
                        glm::scale(mat4(1.0f), renderer->size);
-      if (!frustum.sees(fit)) {
+      if (!naive_ && !frustum.sees(fit)) {
         ++frame.culled;
         continue;
       }
@@ -376,19 +407,41 @@ void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int ma
     frame.add(part.mesh, part.skin ? skin : material, fit * part.transform, vec2(0.0f));
 }
 
-FrameStats WorldRenderer::draw(const World& world, int width, int height, float scale) {
+FrameStats WorldRenderer::draw(const World& world, int width, int height, const LevelLook& look) {
   if (width <= 0 || height <= 0) return {};
   const float aspect = float(width) / float(height);
-  if (scale >= 1.0f) return draw_world(world, width, height, aspect);
+  if (look.render_scale >= 1.0f)
+    return draw_world(world, width, height, aspect, look.depth_prepass);
   if (!scaled_) scaled_ = std::make_unique<ScaledFramebuffer>();
-  const ScaledSize size = scaled_->begin(width, height, scale);
+  const ScaledSize size = scaled_->begin(width, height, look.render_scale);
   // The full size's aspect, so that rounding the scaled sides does not stretch the view.
-  const FrameStats stats = draw_world(world, size.width, size.height, aspect);
-  scaled_->end();
+  const FrameStats stats = draw_world(world, size.width, size.height, aspect, look.depth_prepass);
+  scaled_->end(look.stretch);
   return stats;
 }
 
-FrameStats WorldRenderer::draw_world(const World& world, int width, int height, float aspect) {
+WorldRenderer::VisibleGeometry WorldRenderer::visible_geometry(const World& world, int width,
+                                                               int height) {
+  VisibleGeometry geometry;
+  if (width <= 0 || height <= 0) return geometry;
+  Frame frame;
+  collect(world, float(width) / float(height), frame);
+  geometry.has_camera = frame.has_camera;
+  geometry.view_projection = frame.view_projection;
+  geometry.eye = frame.eye;
+  geometry.forward = frame.forward;
+  geometry.far_clip = frame.far_clip;
+  for (const auto& [key, batch] : frame.batches) {
+    const MaterialLook& look = *looks_[std::size_t(batch.material)];
+    for (std::size_t i = 0; i < batch.instances.size(); ++i)
+      geometry.instances.push_back({batch.mesh, glm::make_mat4(batch.instances[i].model),
+                                    look.color, look.emissive, batch.nearness[i]});
+  }
+  return geometry;
+}
+
+FrameStats WorldRenderer::draw_world(const World& world, int width, int height, float aspect,
+                                     bool depth_prepass) {
   FrameStats stats;
   Frame frame;
   collect(world, aspect, frame);
@@ -402,7 +455,7 @@ FrameStats WorldRenderer::draw_world(const World& world, int width, int height, 
   glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (frame.has_camera) {
-    draw_surfaces(frame, stats);
+    draw_surfaces(frame, depth_prepass && !naive_, stats);
     draw_sky(frame, stats);
     draw_sprites(frame, stats);
   }
@@ -436,7 +489,7 @@ void WorldRenderer::draw_sky(const Frame& frame, FrameStats& stats) {
   ++stats.draw_calls;
 }
 
-void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
+void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& stats) {
   // Near to far, batches by their nearest instance and instances within each: hidden pixels
   // then fail the depth test before they are shaded.
   std::vector<Batch*> order;
@@ -444,16 +497,18 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
   auto nearest = [](const Batch* b) {
     return *std::min_element(b->nearness.begin(), b->nearness.end());
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
+  if (!naive_)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const Batch* a, const Batch* b) { return nearest(a) < nearest(b); });
   std::vector<Instance> all;
   std::vector<std::size_t> first;
   for (Batch* batch : order) {
     std::vector<std::size_t> by_distance(batch->instances.size());
     for (std::size_t i = 0; i < by_distance.size(); ++i) by_distance[i] = i;
-    std::stable_sort(by_distance.begin(), by_distance.end(), [&](std::size_t a, std::size_t b) {
-      return batch->nearness[a] < batch->nearness[b];
-    });
+    if (!naive_)
+      std::stable_sort(by_distance.begin(), by_distance.end(), [&](std::size_t a, std::size_t b) {
+        return batch->nearness[a] < batch->nearness[b];
+      });
     first.push_back(all.size());
     for (std::size_t i : by_distance) all.push_back(batch->instances[i]);
   }
@@ -462,61 +517,23 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu_->instance_buffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(Instance)), all.data(),
                GL_STREAM_DRAW);
-
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
-  const GlProgram& program = gpu_->surface;
-  program.use();
-  glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
-                     glm::value_ptr(frame.view_projection));
-  glUniform1i(program.uniform("u_textures"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, gpu_->textures);
-  glUniform3fv(program.uniform("u_camera"), 1, glm::value_ptr(frame.eye));
-  glUniform3fv(program.uniform("u_sun_direction"), 1, glm::value_ptr(settings_.sun_direction));
-  glUniform3fv(program.uniform("u_sun_color"), 1, glm::value_ptr(settings_.sun_color));
-  glUniform3fv(program.uniform("u_sky_ambient"), 1, glm::value_ptr(settings_.sky_ambient));
-  glUniform3fv(program.uniform("u_ground_ambient"), 1, glm::value_ptr(settings_.ground_ambient));
-  glUniform3fv(program.uniform("u_fog_color"), 1, glm::value_ptr(settings_.sky_horizon));
-  const float fog_start = frame.far_clip * settings_.fog_start;
-  glUniform1f(program.uniform("u_fog_start"), fog_start);
-  glUniform1f(program.uniform("u_fog_end"), std::max(frame.far_clip, fog_start + 1e-3f));
-  glUniform3fv(program.uniform("u_view_forward"), 1, glm::value_ptr(frame.forward));
-  const GLint color = program.uniform("u_color"), emissive = program.uniform("u_emissive"),
-              layer = program.uniform("u_layer"), scale = program.uniform("u_texture_scale"),
-              offset = program.uniform("u_texture_offset"),
-              metres = program.uniform("u_texture_metres"),
-              two_sided = program.uniform("u_two_sided");
 
-  std::size_t b = 0;
-  for (const Batch* drawn : order) {
-    const Batch& batch = *drawn;
-    const Gpu::Mesh& mesh = gpu_->meshes.at(batch.mesh);
-    const MaterialLook& look = *looks_[std::size_t(batch.material)];
-    // Planes and quads are seen from both sides.
-    const bool flat = batch.mesh == MeshKind::plane || batch.mesh == MeshKind::quad;
-    if (flat)
+  // Planes and quads are seen from both sides.
+  auto is_flat = [](const Batch& batch) {
+    return batch.mesh == MeshKind::plane || batch.mesh == MeshKind::quad;
+  };
+  auto draw_batch = [&](std::size_t b) {
+    const Batch& batch = *order[b];
+    if (is_flat(batch))
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glUniform1i(two_sided, flat ? 1 : 0);
-    glUniform3fv(color, 1, glm::value_ptr(look.color));
-    glUniform3fv(emissive, 1, glm::value_ptr(look.emissive));
-    glUniform1f(layer, float(look.texture));
-    // A facade's layer holds four by four windows; its scale, or its metres, count windows.
-    const float per_repeat = look.texture == TextureKind::windows ? 0.25f : 1.0f;
-    const bool by_metres = look.texture_metres.x > 0.0f;
-    const vec2 texture_scale = (by_metres ? vec2(1.0f) : look.texture_scale) * per_repeat;
-    glUniform2fv(scale, 1, glm::value_ptr(texture_scale));
-    glUniform2fv(metres, 1, glm::value_ptr(look.texture_metres));
-    // Water drifts with game time, so a paused game holds it still.
-    const vec2 drift =
-        look.texture == TextureKind::water ? vec2(0.03f, 0.02f) * frame.time : vec2(0.0f);
-    glUniform2fv(offset, 1, glm::value_ptr(look.texture_offset + drift));
+    const Gpu::Mesh& mesh = gpu_->meshes.at(batch.mesh);
     glBindVertexArray(mesh.vao);
     const std::size_t count = batch.instances.size();
-    const std::size_t step = instancing_ ? count : 1;
+    const std::size_t step = naive_ ? 1 : count;
     for (std::size_t at = 0; at < count; at += step) {
       const std::size_t base = (first[b] + at) * sizeof(Instance);
       for (GLuint column = 0; column < 4; ++column)
@@ -528,8 +545,74 @@ void WorldRenderer::draw_surfaces(Frame& frame, FrameStats& stats) {
                               GLsizei(step));
       ++stats.draw_calls;
     }
-    ++b;
+  };
+
+  if (depth_prepass) {
+    gpu_->depth.use();
+    glUniformMatrix4fv(gpu_->depth.uniform("u_view_projection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.view_projection));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    for (std::size_t b = 0; b < order.size(); ++b) draw_batch(b);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Every visible pixel's depth is in place: the colour pass shades only those.
+    glDepthMask(GL_FALSE);
   }
+  glDepthFunc(GL_LEQUAL);
+
+  const float fog_start = frame.far_clip * settings_.fog_start;
+  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->flat}) {
+    const GlProgram& program = surface->program;
+    program.use();
+    glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.view_projection));
+    glUniform1i(program.uniform("u_textures"), 0);
+    glUniform3fv(program.uniform("u_camera"), 1, glm::value_ptr(frame.eye));
+    glUniform3fv(program.uniform("u_sun_direction"), 1, glm::value_ptr(settings_.sun_direction));
+    glUniform3fv(program.uniform("u_sun_color"), 1, glm::value_ptr(settings_.sun_color));
+    glUniform3fv(program.uniform("u_sky_ambient"), 1, glm::value_ptr(settings_.sky_ambient));
+    glUniform3fv(program.uniform("u_ground_ambient"), 1, glm::value_ptr(settings_.ground_ambient));
+    glUniform3fv(program.uniform("u_fog_color"), 1, glm::value_ptr(settings_.sky_horizon));
+    glUniform1f(program.uniform("u_fog_start"), fog_start);
+    glUniform1f(program.uniform("u_fog_end"), std::max(frame.far_clip, fog_start + 1e-3f));
+    glUniform3fv(program.uniform("u_view_forward"), 1, glm::value_ptr(frame.forward));
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, gpu_->textures);
+
+  const Gpu::SurfaceProgram* in_use = nullptr;
+  for (std::size_t b = 0; b < order.size(); ++b) {
+    const Batch& batch = *order[b];
+    const MaterialLook& look = *looks_[std::size_t(batch.material)];
+    const bool textured = naive_ || look.texture != TextureKind::none;
+    const Gpu::SurfaceProgram& surface = textured ? gpu_->textured : gpu_->flat;
+    if (in_use != &surface) {
+      surface.program.use();
+      in_use = &surface;
+    }
+    glUniform1i(surface.two_sided, is_flat(batch) ? 1 : 0);
+    glUniform3fv(surface.color, 1, glm::value_ptr(look.color));
+    glUniform3fv(surface.emissive, 1, glm::value_ptr(look.emissive));
+    if (textured) {
+      glBindSampler(0, gpu_->samplers[int(look.filter)]);
+      glUniform1f(surface.layer, float(look.texture));
+      // A facade's layer holds four by four windows; its scale, or its metres, count windows.
+      const float per_repeat = look.texture == TextureKind::windows ? 0.25f : 1.0f;
+      const bool by_metres = look.texture_metres.x > 0.0f;
+      const vec2 texture_scale = (by_metres ? vec2(1.0f) : look.texture_scale) * per_repeat;
+      glUniform2fv(surface.scale, 1, glm::value_ptr(texture_scale));
+      glUniform2fv(surface.metres, 1, glm::value_ptr(look.texture_metres));
+      // Water drifts with game time, so a paused game holds it still.
+      const vec2 drift =
+          look.texture == TextureKind::water ? vec2(0.03f, 0.02f) * frame.time : vec2(0.0f);
+      glUniform2fv(surface.offset, 1, glm::value_ptr(look.texture_offset + drift));
+    }
+    draw_batch(b);
+  }
+  glBindSampler(0, 0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  glDepthMask(GL_TRUE);
 }
 
 void WorldRenderer::draw_sprites(const Frame& frame, FrameStats& stats) {

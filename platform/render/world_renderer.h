@@ -6,10 +6,13 @@
 //   render::WorldRenderer renderer(materials, settings);
 //   FrameStats stats = renderer.draw(world, width, height);   // after each frame
 //   renderer.draw(world, width, height, 0.5f);  // a quarter of the pixels, stretched over all
+//   renderer.draw(world, width, height, level_look);  // a quality level's scale, filter, pre-pass
 //
-// Drawing reads the world and never changes it. Meshes of one kind with one material are
-// drawn together, instanced, so a frame costs one draw call per (mesh, material) pair plus
-// the sky and the particles.
+// Drawing reads the world and never changes it. Only what lies inside the view and before the
+// far clip is sent. Meshes of one kind with one material are drawn together, instanced, near
+// to far, so a frame costs one draw call per (mesh, material) pair plus the sky and the
+// particles (and as many again for a depth pre-pass). Untextured materials are drawn by a
+// program that reads no texture.
 #pragma once
 
 #include <map>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/packages/material_catalog.h"
+#include "platform/packages/mesh_kind.h"
 #include "platform/render/render_settings.h"
 
 #include <glm/mat4x4.hpp>
@@ -36,7 +40,7 @@ namespace velmaro::render {
 class ScaledFramebuffer;
 
 struct FrameStats {
-  int draw_calls = 0;
+  int draw_calls = 0;      // the depth pre-pass's included
   int objects_drawn = 0;   // renderers with a mesh inside the view
   int objects_culled = 0;  // renderers with a mesh outside it, beyond the far clip included
   int instances = 0;       // primitives drawn, figure parts counted one by one
@@ -55,25 +59,47 @@ class WorldRenderer {
   // std::runtime_error naming the file and key that are wrong.
   static std::unique_ptr<WorldRenderer> from_settings(const Settings& settings);
 
-  // Draws into the bound framebuffer, viewport (0, 0, width, height). Below a scale of 1 the
-  // world is drawn at that fraction of the width and of the height and stretched over the
-  // viewport with linear filtering; at 1 or above it is drawn at full size. Throws RenderError
-  // when the driver cannot make the scaled framebuffer.
-  FrameStats draw(const World& world, int width, int height, float scale = 1.0f);
+  // Draws into the bound framebuffer, viewport (0, 0, width, height). Below a render scale
+  // of 1 the world is drawn at that fraction of the width and of the height and stretched over
+  // the viewport with the look's filter; at 1 or above it is drawn at full size. Throws
+  // RenderError when the driver cannot make the scaled framebuffer.
+  FrameStats draw(const World& world, int width, int height, const LevelLook& look);
+  FrameStats draw(const World& world, int width, int height, float scale = 1.0f) {
+    return draw(world, width, height, LevelLook{.render_scale = scale});
+  }
 
   const RenderSettings& settings() const { return settings_; }
   // World to clip space of the last frame drawn; none when it had no main camera. The 2D
   // layer places the words of the world's signs by it.
   const std::optional<glm::mat4>& view_projection() const { return view_projection_; }
 
-  // With instancing off every primitive gets its own draw call (for measuring what
-  // instancing saves); the picture is the same.
-  void set_instancing(bool on) { instancing_ = on; }
+  // The naive path, for measuring what the renderer's own path saves: one draw call per
+  // primitive, nothing culled or sorted, every surface through the textured program, no
+  // pre-pass. The picture is the same.
+  void set_naive(bool on) { naive_ = on; }
+
+  // What a frame at width x height would draw, for drawing the same geometry another way.
+  struct VisibleInstance {
+    MeshKind mesh;
+    glm::mat4 model;
+    vec3 color;
+    vec3 emissive;
+    float nearness;  // the nearest distance of its bounding sphere to the eye
+  };
+  struct VisibleGeometry {
+    bool has_camera = false;
+    glm::mat4 view_projection{1.0f};
+    vec3 eye{0.0f}, forward{0, 0, 1};
+    float far_clip = 1000.0f;
+    std::vector<VisibleInstance> instances;
+  };
+  VisibleGeometry visible_geometry(const World& world, int width, int height);
 
  private:
   struct Gpu;
   struct Frame;
-  FrameStats draw_world(const World& world, int width, int height, float aspect);
+  FrameStats draw_world(const World& world, int width, int height, float aspect,
+                        bool depth_prepass);
   void collect(const World& world, float aspect, Frame& frame);
   void add_figure(const Renderer& renderer, const glm::mat4& fit, int material, int skin,
                   Frame& frame);
@@ -81,7 +107,7 @@ class WorldRenderer {
   // animator (on the part or above it) is in.
   glm::mat4 prop_motion(const Object& part, float now) const;
   void draw_sky(const Frame& frame, FrameStats& stats);
-  void draw_surfaces(Frame& frame, FrameStats& stats);
+  void draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& stats);
   void draw_sprites(const Frame& frame, FrameStats& stats);
   int material_index(const std::string& name);
 
@@ -93,7 +119,7 @@ class WorldRenderer {
   std::set<std::string, std::less<>> reported_unknown_;
   std::unique_ptr<Gpu> gpu_;
   std::unique_ptr<ScaledFramebuffer> scaled_;  // made on the first draw below full scale
-  bool instancing_ = true;
+  bool naive_ = false;
   std::optional<glm::mat4> view_projection_;
 };
 

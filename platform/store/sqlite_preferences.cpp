@@ -9,10 +9,12 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -305,7 +307,7 @@ void require_writable_directory(const fs::path& dir) {
 }  // namespace
 
 struct SqlitePreferences::Impl {
-  explicit Impl(fs::path path) : file(std::move(path)) {}
+  Impl(fs::path path, Clock now) : file(std::move(path)), clock(std::move(now)) {}
   ~Impl() { close(); }
 
   // Opens the file, makes or checks its schema and loads every value. Throws SqliteFailure.
@@ -317,10 +319,23 @@ struct SqlitePreferences::Impl {
   void close();
   void save();
   bool write_dirty(std::string& reason);
+  std::int64_t read_data_version();
+  // The first changed key whose row another program changed since the store last read or
+  // wrote it, or empty when none did.
+  std::string key_changed_elsewhere();
 
   fs::path file;
+  Clock clock;
+  std::unique_ptr<DataDirLock> lock;
   sqlite3* db = nullptr;
-  std::unique_ptr<Statement> begin, commit, rollback, put_int, put_string;
+  std::unique_ptr<Statement> begin, commit, rollback, put_int, put_string, data_version;
+  std::unique_ptr<Statement> read_int, read_string;
+  // PRAGMA data_version as of the last read or commit: it changes only when another
+  // connection commits.
+  std::int64_t known_data_version = 0;
+  // Another program committed since the values were read: they are never written over it.
+  bool overtaken = false;
+  double next_retry = 0;
   store_detail::Values values;
   std::uint64_t commits = 0;
   std::uint64_t failed_saves = 0;
@@ -343,7 +358,30 @@ void SqlitePreferences::Impl::open_file() {
                         "the file is read-only; make it writable for this user to play"};
   }
 
-  // The first read of the file: a file that is no database fails here.
+  // Everything up to the journal mode only reads: a file that is set aside, or left for a
+  // newer game, is exactly the file as found. The first read: a file that is no database
+  // fails here.
+  const std::int64_t application_id = query_int(db, "PRAGMA application_id");
+  const std::int64_t version = query_int(db, "PRAGMA user_version");
+  const bool fresh = application_id == 0 && version == 0;
+  if (fresh) {
+    if (query_int(db, "SELECT count(*) FROM sqlite_schema") != 0) {
+      damaged("a database of another program (no Velmaro application id)");
+    }
+  } else if (application_id != kApplicationId) {
+    damaged(fmt::format("a database of another program (application id {:#x})", application_id));
+  } else if (version > kSchemaVersion) {
+    throw SqliteFailure{
+        SQLITE_CANTOPEN,
+        fmt::format("it was written by a newer version of the game (store version {}; this game "
+                    "reads version {}); play it with the newer game",
+                    version, kSchemaVersion)};
+  } else if (version != kSchemaVersion) {
+    damaged(fmt::format("schema version {}, this build reads {}", version, kSchemaVersion));
+  }
+  const std::string check = query_text(db, "PRAGMA quick_check");
+  if (check != "ok") damaged(fmt::format("integrity check: {}", check));
+
   const std::string mode = query_text(db, "PRAGMA journal_mode = WAL");
   // A file system that cannot hold the WAL's shared index keeps the old mode: no fault of
   // the file's content.
@@ -352,22 +390,7 @@ void SqlitePreferences::Impl::open_file() {
                         fmt::format("the journal mode stays \"{}\", not \"wal\"", mode)};
   }
   exec(db, "PRAGMA synchronous = FULL");
-
-  const std::string check = query_text(db, "PRAGMA quick_check");
-  if (check != "ok") damaged(fmt::format("integrity check: {}", check));
-
-  const std::int64_t application_id = query_int(db, "PRAGMA application_id");
-  const std::int64_t version = query_int(db, "PRAGMA user_version");
-  if (application_id == 0 && version == 0) {
-    if (query_int(db, "SELECT count(*) FROM sqlite_schema") != 0) {
-      damaged("a database of another program (no Velmaro application id)");
-    }
-    exec(db, fmt::format(kCreateSchema, kApplicationId, kSchemaVersion).c_str());
-  } else if (application_id != kApplicationId) {
-    damaged(fmt::format("a database of another program (application id {:#x})", application_id));
-  } else if (version != kSchemaVersion) {
-    damaged(fmt::format("schema version {}, this build reads {}", version, kSchemaVersion));
-  }
+  if (fresh) exec(db, fmt::format(kCreateSchema, kApplicationId, kSchemaVersion).c_str());
 
   load_values();
 
@@ -376,6 +399,10 @@ void SqlitePreferences::Impl::open_file() {
   rollback = std::make_unique<Statement>(db, "ROLLBACK");
   put_int = std::make_unique<Statement>(db, kPutInt);
   put_string = std::make_unique<Statement>(db, kPutString);
+  data_version = std::make_unique<Statement>(db, "PRAGMA data_version");
+  read_int = std::make_unique<Statement>(db, "SELECT value FROM ints WHERE key = ?1");
+  read_string = std::make_unique<Statement>(db, "SELECT value FROM strings WHERE key = ?1");
+  known_data_version = read_data_version();
   // Known good: closing may checkpoint the WAL into the file and remove it again.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
@@ -443,6 +470,9 @@ void SqlitePreferences::Impl::close() {
   rollback.reset();
   put_int.reset();
   put_string.reset();
+  data_version.reset();
+  read_int.reset();
+  read_string.reset();
   if (db) sqlite3_close(db);
   db = nullptr;
 }
@@ -463,12 +493,72 @@ bool bind_text(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 }  // namespace
 
+std::int64_t SqlitePreferences::Impl::read_data_version() {
+  sqlite3_stmt* stmt = data_version->get();
+  const std::int64_t version =
+      sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  sqlite3_reset(stmt);
+  return version;
+}
+
+namespace {
+
+// What the file holds for key through a "SELECT value ... WHERE key = ?1" statement: false
+// when it holds no row.
+template <class T>
+bool read_row(sqlite3_stmt* stmt, const std::string& key, T& value) {
+  sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+  if (found) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      value = column_string(stmt, 0);
+    } else {
+      value = static_cast<T>(sqlite3_column_int64(stmt, 0));
+    }
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  return found;
+}
+
+}  // namespace
+
+std::string SqlitePreferences::Impl::key_changed_elsewhere() {
+  std::string changed;
+  auto check = [&](sqlite3_stmt* stmt, std::string_view kind) {
+    return [&changed, stmt, kind](const std::string& key, const auto* stored) {
+      std::remove_cvref_t<decltype(*stored)> now{};
+      const bool found = read_row(stmt, key, now);
+      if (found == (stored != nullptr) && (!found || now == *stored)) return true;
+      changed = fmt::format("the {} key {}", kind, quoted_excerpt(key));
+      return false;
+    };
+  };
+  if (values.ints.for_each_dirty_stored(check(read_int->get(), "integer")))
+    values.strings.for_each_dirty_stored(check(read_string->get(), "string"));
+  return changed;
+}
+
 bool SqlitePreferences::Impl::write_dirty(std::string& reason) {
   auto failed = [&](std::string_view what) {
     reason = fmt::format("{}: {}{}", what, sqlite3_errmsg(db), system_reason(db));
     return false;
   };
   if (!run(begin->get())) return failed("beginning the transaction");
+  // Inside the write transaction nobody else can commit: what is seen now holds until ours.
+  const std::int64_t version = read_data_version();
+  if (version != known_data_version) {
+    const std::string key = key_changed_elsewhere();
+    if (!key.empty()) {
+      overtaken = true;
+      reason = fmt::format(
+          "another program changed {} in the file since this game read it; this game's changes "
+          "are not written over it, and stay unsaved",
+          key);
+      return false;
+    }
+    known_data_version = version;
+  }
   // Keys and values are bound as parameters, never spliced into SQL. SQLITE_STATIC is safe:
   // the strings live in the table and do not change before the statement is reset.
   const bool ints_ok = values.ints.for_each_dirty([&](const std::string& key, std::int32_t value) {
@@ -493,6 +583,10 @@ bool SqlitePreferences::Impl::write_dirty(std::string& reason) {
 }
 
 void SqlitePreferences::Impl::save() {
+  if (overtaken) {
+    ++failed_saves;
+    return;
+  }
   std::string reason;
   const bool ok = write_dirty(reason);
   sqlite3_clear_bindings(put_int->get());
@@ -509,18 +603,26 @@ void SqlitePreferences::Impl::save() {
   }
   if (!sqlite3_get_autocommit(db)) run(rollback->get());
   ++failed_saves;
+  next_retry = clock() + kRetrySeconds;
   // One message per run of failures, not one per frame.
   if (failure_streak++ == 0) {
-    spdlog::error(
-        "Saving the preference store {} failed ({}); the changes stay in memory and "
-        "the next save retries",
-        file.string(), reason);
+    spdlog::error("Saving the preference store {} failed ({}); the changes stay in memory{}",
+                  file.string(), reason,
+                  overtaken ? "" : " and saving is tried again every few seconds");
   }
 }
 
-std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_dir) {
+std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_dir, Clock clock) {
+  if (!clock) {
+    clock = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  }
   require_writable_directory(data_dir);
-  auto impl = std::make_unique<Impl>(data_dir / kFileName);
+  // Before the store's files are even looked at: another game may be writing them.
+  auto lock = std::make_unique<DataDirLock>(data_dir);
+  auto impl = std::make_unique<Impl>(data_dir / kFileName, clock);
   require_regular_files(impl->file);
   try {
     impl->open_file_or_restore();
@@ -534,7 +636,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_
         "The preference store {} is damaged or unreadable ({}); kept aside as {} and replaced by "
         "an empty store",
         impl->file.string(), failure.reason, aside.string());
-    impl = std::make_unique<Impl>(data_dir / kFileName);
+    impl = std::make_unique<Impl>(data_dir / kFileName, clock);
     try {
       impl->open_file_or_restore();
     } catch (const SqliteFailure& again) {
@@ -542,6 +644,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const fs::path& data_
                                    again.reason));
     }
   }
+  impl->lock = std::move(lock);
   return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(std::move(impl)));
 }
 
@@ -567,7 +670,14 @@ void SqlitePreferences::set_string(std::string_view key, std::string_view value)
 void SqlitePreferences::save() {
   // The every-frame case: nothing changed, no SQLite call.
   if (!impl_->values.dirty()) return;
+  // After a failure, not every frame: a full disk is not hammered at the frame rate.
+  if (impl_->failure_streak > 0 && impl_->clock() < impl_->next_retry) return;
   impl_->save();
+}
+
+bool SqlitePreferences::save_now() {
+  if (impl_->values.dirty()) impl_->save();
+  return !impl_->values.dirty();
 }
 
 std::map<std::string, std::int32_t> SqlitePreferences::all_ints() const {
@@ -581,6 +691,9 @@ const fs::path& SqlitePreferences::file() const {
 }
 bool SqlitePreferences::has_unsaved_changes() const {
   return impl_->values.dirty();
+}
+bool SqlitePreferences::saving_fails() const {
+  return impl_->failure_streak > 0 && impl_->values.dirty();
 }
 std::uint64_t SqlitePreferences::commits() const {
   return impl_->commits;

@@ -2,6 +2,7 @@
 //
 // Index of this file:
 //   StoreError          the data directory or the store cannot be used at all
+//   DataDirLock         one game at a time in a data directory
 //   SqlitePreferences   the game's store: prefs.sqlite in the data directory
 //   MemoryPreferences   the same semantics in memory, for other components' unit tests
 //
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -37,6 +39,26 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Held for a game's whole life: a second game on the same data directory would overwrite the
+// first one's progress with values it read before the first one saved. An advisory lock on
+// <data_dir>/velmaro.lock, which the system releases when the holder ends in any way (a kill
+// included), so it can never be left stuck.
+class DataDirLock {
+ public:
+  static constexpr const char* kFileName = "velmaro.lock";
+
+  // Throws StoreError naming the directory and the game that holds it, or why the lock file
+  // cannot be used (not a regular file, not writable).
+  explicit DataDirLock(const std::filesystem::path& data_dir);
+  ~DataDirLock();
+  DataDirLock(const DataDirLock&) = delete;
+  DataDirLock& operator=(const DataDirLock&) = delete;
+
+ private:
+  std::filesystem::path file_;
+  int fd_ = -1;
+};
+
 // The persistent store, kept in <data_dir>/prefs.sqlite (SQLite, WAL, synchronous FULL).
 // Every save() that has changes is one transaction: a process killed at any instant leaves
 // the values of the last completed save.
@@ -53,15 +75,28 @@ class StoreError : public std::runtime_error {
 //   - Anything that says nothing about the content (an I/O error, a full disk, a read-only
 //     file, a store file or WAL that is not a regular file, a lock) leaves every file as it
 //     was and throws StoreError.
+//   - A store written by a newer game (a schema version above this one's) is no damage
+//     either: it throws StoreError and stays as it was, for the newer game to play.
+// Everything the store touches, the check of a foreign or damaged file included, comes after
+// that file was read as it is: nothing is changed before a file is set aside.
 // A save that fails later (disk full, file locked by another process) is logged, keeps its
-// changes in memory and is retried by the next save(); the file keeps the last saved values.
+// changes in memory and is retried by a later save() once kRetrySeconds have passed on the
+// store's clock; the file keeps the last saved values. A file that another program committed
+// to since the store read it is never written over with those stale values: every later
+// save fails, and the changes stay unsaved.
 class SqlitePreferences final : public Preferences {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
+  static constexpr double kRetrySeconds = 2.0;
+  // Seconds on any steady clock; the game passes its unscaled game time.
+  using Clock = std::function<double()>;
 
   // Opens or creates the store in data_dir, creating the directory (and its parents) if
-  // needed. Throws StoreError when data_dir cannot be created or written.
-  static std::unique_ptr<SqlitePreferences> open(const std::filesystem::path& data_dir);
+  // needed, and locks the directory for the store's life (DataDirLock). Throws StoreError
+  // when data_dir cannot be created, written or locked. Without a clock the store uses the
+  // system's steady clock.
+  static std::unique_ptr<SqlitePreferences> open(const std::filesystem::path& data_dir,
+                                                 Clock clock = {});
 
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
@@ -76,8 +111,12 @@ class SqlitePreferences final : public Preferences {
   std::map<std::string, std::int32_t> all_ints() const override;
   std::map<std::string, std::string> all_strings() const override;
 
+  // Saves at once, whenever the last failure was; true when nothing is left unsaved.
+  bool save_now();
+
   const std::filesystem::path& file() const;  // <data_dir>/prefs.sqlite
   bool has_unsaved_changes() const;           // something was changed since the last save
+  bool saving_fails() const;                  // the last save failed and its changes wait
   std::uint64_t commits() const;              // transactions save() committed since open
   std::uint64_t failed_saves() const;         // saves that failed since open
 

@@ -1,5 +1,6 @@
 // Local to platform/store: the in-memory half of both preference stores, a map from key to
-// value that remembers which entries changed since they were last marked clean.
+// value that remembers which entries changed since they were last marked clean, and what each
+// held when it was last read from or written to the file.
 //
 // The wallet writes 34 unchanged keys every frame, so a write that changes nothing must cost
 // a few nanoseconds: an open-addressing table over a power-of-two slot array (no division),
@@ -83,6 +84,8 @@ class ValueTable {
     T value;
     std::uint64_t hash;
     bool dirty;
+    bool stored;  // the file holds the key, with stored_value
+    T stored_value;
   };
 
   ValueTable() : slots_(kInitialSlots, kEmpty), mask_(kInitialSlots - 1), shift_(64 - 6) {}
@@ -118,6 +121,9 @@ class ValueTable {
     std::size_t slot = hash >> shift_;
     while (slots_[slot] != kEmpty) slot = (slot + 1) & mask_;
     insert(slot, std::move(key), std::move(value), hash, false);
+    Entry& entry = entries_.back();
+    entry.stored = true;
+    entry.stored_value = entry.value;
   }
 
   bool dirty() const { return !dirty_.empty(); }
@@ -132,8 +138,25 @@ class ValueTable {
     return true;
   }
 
+  // Calls f(key, stored) for each changed entry, with what the file held for it when last
+  // read or written (null for a key the file did not hold), stopping at the first false.
+  template <class F>
+  bool for_each_dirty_stored(F&& f) const {
+    for (std::uint32_t index : dirty_) {
+      const Entry& entry = entries_[index];
+      if (!f(entry.key, entry.stored ? &entry.stored_value : nullptr)) return false;
+    }
+    return true;
+  }
+
+  // The changed entries are now what the file holds.
   void mark_clean() {
-    for (std::uint32_t index : dirty_) entries_[index].dirty = false;
+    for (std::uint32_t index : dirty_) {
+      Entry& entry = entries_[index];
+      entry.dirty = false;
+      entry.stored = true;
+      entry.stored_value = entry.value;
+    }
     dirty_.clear();
   }
 
@@ -163,7 +186,7 @@ class ValueTable {
 
   void insert(std::size_t slot, std::string key, T value, std::uint64_t hash, bool dirty) {
     const auto index = static_cast<std::uint32_t>(entries_.size());
-    entries_.push_back(Entry{std::move(key), std::move(value), hash, dirty});
+    entries_.push_back(Entry{std::move(key), std::move(value), hash, dirty, false, T{}});
     if (dirty) dirty_.push_back(index);
     slots_[slot] = index;
     // At most half full, so probe runs stay short.

@@ -1,4 +1,4 @@
-// A world on the project's ads config with the headless ad services, an in-memory preference
+// A world on the project's ads config with the simulated ad services, an in-memory preference
 // store and the log captured, for tests of the ad and economy components.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ad.h"
+#include "ads/video_ads_initialiser.h"
 #include "game/config_settings.h"
 #include "game/culture_number_format.h"
 #include "platform/backends/shared/recorded_services.h"
@@ -41,6 +43,16 @@ struct AdTestWorld {
     Camera& camera = world.add<Camera>(object("Camera"));
     camera.main = true;
     return camera;
+  }
+
+  // A broker and a video-ad initialiser; the ads stay on screen until the test ends them.
+  Ad& add_broker() {
+    for (const auto& unit : {config.display.rewarded_video_unit, config.display.interstitial_unit})
+      ads.set_unit_ending(unit, {});
+    for (const auto& placement : {config.video.default_placement, std::string("rewardedVideo")})
+      ads.set_placement_ending(placement, {});
+    world.add<ads::VideoAdsInitialiser>(object("VideoAds"));
+    return world.add<Ad>(object("Broker"));
   }
 
   // What stands on the ad screen now: "kind unit", or "" for nothing.

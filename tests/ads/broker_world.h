@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad.h"
 #include "ads/ads_types.h"
-#include "ads/video_ads_initialiser.h"
 #include "platform/engine/ui.h"
 #include "platform/services/rewards.h"
 #include "tests/ads/ad_test_world.h"
@@ -54,12 +52,7 @@ struct BrokerWorld : AdTestWorld {
     ads.set_unit_fill(config.display.interstitial_unit, fill(ready.interstitial));
     ads.set_placement_fill(config.video.default_placement, fill(ready.default_placement));
     ads.set_placement_fill("rewardedVideo", fill(ready.rewarded_placement));
-    for (const auto& unit : {config.display.rewarded_video_unit, config.display.interstitial_unit})
-      ads.set_unit_ending(unit, {});
-    for (const auto& placement : {config.video.default_placement, std::string("rewardedVideo")})
-      ads.set_placement_ending(placement, {});
-    world.add<ads::VideoAdsInitialiser>(object("VideoAds"));
-    Ad& broker = world.add<Ad>(object("Broker"));
+    Ad& broker = add_broker();
     frames(1);
     settle();
     return broker;

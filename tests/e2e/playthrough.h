@@ -28,18 +28,32 @@ class Playthrough : public ::testing::Test {
   // Starts the game in `scene` (the configured first scene when empty), runs the script and
   // returns the final dump; the script must succeed.
   nlohmann::json play(const std::string& script, const std::string& scene = "") {
+    HeadlessGame game(options(scene));
+    EXPECT_TRUE(game.start());
+    run(game, script);
+    return game.dump();
+  }
+
+  GameOptions options(const std::string& scene = "") const {
     GameOptions options;
     options.root = VELMARO_SOURCE_DIR;
     options.data_dir = data_dir_;
     options.culture = "en_US";
     if (!scene.empty()) options.first_scene = scene;
-    HeadlessGame game(options);
-    EXPECT_TRUE(game.start());
-    const auto file = data_dir_ / "play.script";
+    return options;
+  }
+
+  // Runs more of a script in a game that is already playing; the script must succeed.
+  void run(Game& game, const std::string& script) {
+    // Beside the data directory, which a test may have filled to the last byte.
+    const auto file = data_dir_.parent_path() / (data_dir_.filename().string() + ".script");
+    std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << script;
     EXPECT_EQ(game.run_script(file), 0) << script;
-    return game.dump();
+    std::filesystem::remove(file);
   }
+
+  const std::filesystem::path& data_dir() const { return data_dir_; }
 
   static const nlohmann::json* object(const nlohmann::json& dump, const std::string& name) {
     for (const auto& o : dump["objects"])

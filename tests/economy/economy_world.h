@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "ads/ad.h"
 #include "ads/ads_types.h"
-#include "ads/video_ads_initialiser.h"
 #include "economy/economy_types.h"
 #include "economy/money_save.h"
 #include "economy/wallet_rewards.h"
@@ -45,15 +43,6 @@ struct EconomyWorld : AdTestWorld {
   }
   MoneySave& wallet() const { return wallet_object->get<MoneySave>(); }
 
-  // A broker and a video-ad initialiser; the ads stay on screen until the test ends them.
-  Ad& add_broker() {
-    for (const auto& unit : {config.display.rewarded_video_unit, config.display.interstitial_unit})
-      ads.set_unit_ending(unit, {});
-    for (const auto& placement : {config.video.default_placement, std::string("rewardedVideo")})
-      ads.set_placement_ending(placement, {});
-    world.add<ads::VideoAdsInitialiser>(object("VideoAds"));
-    return world.add<Ad>(object("Broker"));
-  }
   void never_fills(const std::string& unit) {
     ads.set_unit_fill(unit, {simulated_ads::FillMode::never});
   }

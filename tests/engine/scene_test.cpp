@@ -133,8 +133,7 @@ TEST(SceneFile, EachBrokenFileNamesWhatIsWrongAndWhere) {
        "\"Camera\""},
       {R"({"objects": [{"id": "a", "colliders": [{"shape": "cone"}]}]})",
        "t.json: object \"a\", field \"colliders[0]\", field \"shape\": expected \"box\", "
-       "\"sphere\" or "
-       "\"capsule\", not \"cone\""},
+       "\"sphere\", \"capsule\" or \"cylinder\", not \"cone\""},
       {R"({"objects": [{"id": "a", "body": {"kind": "floaty"}}]})",
        "t.json: object \"a\", field \"body\", field \"kind\": expected \"kinematic\" or "
        "\"dynamic\", not "

@@ -48,6 +48,13 @@ TEST(JsonDocument, RefusesWhatTheGameCannotHold) {
       // 100,000 levels overflowed the stack when the document was copied.
       {std::string(100'000, '['), "scenes/t.json: nested deeper than 64 levels"},
       {"\"\xFF\"", "scenes/t.json: malformed JSON at byte 2 (line 1, column 2)"},
+      // The library's reader ends the text at a NUL; what follows was accepted unread.
+      {std::string("{\"a\": 1}\0anything", 17),
+       "scenes/t.json: a NUL byte at byte 9 (line 1, column 9), which JSON text cannot hold"},
+      {std::string("{\"a\": \0}", 8),
+       "scenes/t.json: a NUL byte at byte 7 (line 1, column 7), which JSON text cannot hold"},
+      {std::string("{\"a\" 1 \0}", 9),
+       "scenes/t.json: malformed JSON at byte 6 (line 1, column 6)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));

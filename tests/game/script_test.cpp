@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/stored_value.h"
 
 namespace velmaro::testing {
 namespace {
@@ -206,7 +207,7 @@ TEST(Script, ATurnHoldsUntilSetAgainAndTheBackgroundComesAtTheStartOfTheNextFram
   EXPECT_EQ(probe.turns, turns);
   EXPECT_EQ(probe.pauses, (std::vector<std::pair<int, bool>>{{4, true}, {5, false}}));
   // Saved when the game went away, not only at the end.
-  EXPECT_EQ(SqlitePreferences::open(game.options().data_dir)->get_int("Int"), 7);
+  EXPECT_EQ(test_support::stored_int(game.options().data_dir, "Int"), 7);
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST(UseKey, FarFromEveryVehicleAndTheHorseDoesNothing) {
   EXPECT_LT(planar_distance(play.object("Player").position(), before), 1e-3f);
 }
 
-// A video put up while "w" is held: the player stands still under it, and after it closes
-// until "w" is pressed again.
+// A video put up while "w" is held: the player slows to a stand under it and stays there, and
+// after it closes until "w" is pressed again.
 TEST(PagesOverTheGame, AKeyHeldUnderAnAdAndThroughItsEndMovesNothingUntilPressedAgain) {
   PlayGame play("keys-under-ad", "City", true);
   play.seconds(3.0f);  // the networks load their ads
@@ -83,6 +83,7 @@ TEST(PagesOverTheGame, AKeyHeldUnderAnAdAndThroughItsEndMovesNothingUntilPressed
   ASSERT_TRUE(play.game.world().call_operation(Ad::ad.get(), "ShowVideoFirst"));
   play.game.run_frame();
   ASSERT_TRUE(play.game.ads().screen().is_showing());
+  play.seconds(0.5f);  // the step it was taking ends
   const vec3 under_ad = player.position();
   play.seconds(2.0f);
   EXPECT_LT(planar_distance(player.position(), under_ad), 0.05f);

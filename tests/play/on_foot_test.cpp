@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,9 @@ TEST(OnFoot, WalkingIntoEachWallOfABuildingStopsAtItsFace) {
     play.release({"w"});
     play.seconds(0.2f);
     const vec3 at = play.object("Player").position();
-    EXPECT_NEAR(std::max(std::abs(at.x), std::abs(at.z)), 5.0f + 0.3f, 0.02f);
+    // Slowing to a stand against the face, the controller's sweep ends within its few
+    // centimetres of skin.
+    EXPECT_NEAR(std::max(std::abs(at.x), std::abs(at.z)), 5.0f + 0.3f, 0.05f);
     EXPECT_NEAR(std::min(std::abs(at.x), std::abs(at.z)), 0.0f, 0.02f);
     EXPECT_NEAR(at.y, 0.0f, 0.01f);
   }
@@ -46,7 +49,7 @@ TEST(OnFoot, WalksAndRunsAtTheConfiguredSpeedsAndJumpsToTheConfiguredHeight) {
        {Pace{{"s"}, tuning.walk_speed}, Pace{{"down", "shift"}, tuning.run_speed}}) {
     play.place("Player", {0, 0, -12}, 0);
     play.hold(pace.keys);
-    play.seconds(0.25f);
+    play.seconds(0.25f + pace.speed / tuning.acceleration);  // up to speed
     const vec3 from = play.object("Player").position();
     play.seconds(2.0f);
     const vec3 to = play.object("Player").position();
@@ -65,6 +68,36 @@ TEST(OnFoot, WalksAndRunsAtTheConfiguredSpeedsAndJumpsToTheConfiguredHeight) {
   EXPECT_NEAR(top, tuning.jump_height, 0.1f * tuning.jump_height);
   EXPECT_NEAR(play.object("Player").position().y, 0.0f, 0.01f);
   EXPECT_TRUE(play.object("Player").get<CharacterBody>().grounded());
+}
+
+// Setting off and stopping take the configured acceleration and deceleration, walking and
+// running alike, not one frame.
+TEST(OnFoot, SettingOffAndStoppingEaseInAndOut) {
+  PlayGame play("on-foot-easing");
+  const OnFootTuning tuning = play.on_foot();
+  struct Pace {
+    std::initializer_list<const char*> keys;
+    float speed;
+  };
+  for (const Pace& pace :
+       {Pace{{"s"}, tuning.walk_speed}, Pace{{"s", "shift"}, tuning.run_speed}}) {
+    SCOPED_TRACE(pace.speed);
+    play.place("Player", {0, 0, -12}, 0);
+    const auto speed = [&] {
+      const vec3 v = play.object("Player").velocity();
+      return std::hypot(v.x, v.z);
+    };
+    play.hold(pace.keys);
+    play.game.run_frames(2);
+    EXPECT_LT(speed(), 0.5f * pace.speed);
+    play.seconds(pace.speed / tuning.acceleration + 0.2f);
+    EXPECT_NEAR(speed(), pace.speed, 0.02f * pace.speed);
+    play.release(pace.keys);
+    play.game.run_frames(2);
+    EXPECT_GT(speed(), 0.5f * pace.speed);
+    play.seconds(pace.speed / tuning.deceleration + 0.2f);
+    EXPECT_LT(speed(), 0.01f);
+  }
 }
 
 TEST(OnFoot, TheJumpButtonJumpsOnlyFromTheGround) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,6 +82,41 @@ TEST(RidingInTheCity, GettingOffPutsTheRiderStandingOnTheGroundBesideTheHorse) {
   play.hold({"w"});  // and walks on from there
   play.seconds(1.0f);
   EXPECT_GT(planar_distance(rider.position(), horse_object.position()), 2.0f);
+}
+
+// Gathering speed to a gallop and slowing to a stand, the horse walks before it trots, and
+// every frame its gait is the one whose speed is nearest its own, up as down.
+TEST(RidingInTheYard, TheGaitFollowsTheSpeedBothWaysAndTheWalkLasts) {
+  PlayGame play("riding-gait-label");
+  play.place("Horse", {-27, 0, -27}, 90);  // along the yard's south side, clear of the block
+  auto& horse = play.object("Horse").get<HorseController>();
+  const HorseTuning tuning = play.horse();
+  horse.tuning = tuning;
+  ASSERT_TRUE(play.game.world().call_operation(horse, "mount"));
+  const float speeds[] = {0.0f, tuning.walk_speed, tuning.trot_speed, tuning.canter_speed,
+                          tuning.gallop_speed};
+  const auto nearest = [&](float speed) {
+    int best = 1;
+    for (int gait = 2; gait <= 4; ++gait)
+      if (std::abs(speed - speeds[gait]) < std::abs(speed - speeds[best])) best = gait;
+    return speed < 0.1f ? HorseGait::stand : static_cast<HorseGait>(best);
+  };
+  int walking_frames = 0;
+  const auto ride = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      play.game.run_frame();
+      const vec3 v = play.object("Horse").velocity();
+      const float speed = std::hypot(v.x, v.z);
+      EXPECT_EQ(horse.gait(), nearest(speed)) << speed;
+      if (horse.gait() == HorseGait::walk) ++walking_frames;
+    }
+  };
+  play.hold({"w", "shift"});
+  ride(240);
+  EXPECT_GT(walking_frames, 30);  // half a second at least
+  play.release({"w", "shift"});
+  ride(180);
+  EXPECT_EQ(horse.gait(), HorseGait::stand);
 }
 
 TEST(RidingInTheYard, TheHorseIsStoppedByAWall) {

@@ -2,10 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/render/image.h"
 #include "tests/render/gles_test_context.h"
+#include "tests/support/file_size_limit.h"
 
 namespace velmaro::render {
 namespace {
@@ -93,6 +98,75 @@ TEST(Image, FilesThatAreNoPngsAreNamedInTheError) {
     }
   }
   EXPECT_THROW(write_png(filled(2, 2, {0, 0, 0, 0}), scratch("no-such-dir") / "x.png"), ImageError);
+}
+
+// The names in a directory besides the ones given.
+std::vector<std::string> other_names(const std::filesystem::path& dir,
+                                     std::initializer_list<const char*> known) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
+  }
+  return out;
+}
+
+TEST(Image, APictureReplacesOnlyARegularFileAndOnlyWhenItIsWhole) {
+  namespace fs = std::filesystem;
+  const Image picture = filled(64, 64, {10, 20, 30, 255});
+  const fs::path dir = scratch("targets");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  // A failed write (a full disk) leaves the picture before it whole, and nothing beside it.
+  const fs::path shot = dir / "shot.png";
+  write_png(filled(8, 8, {1, 2, 3, 255}), shot);
+  {
+    const test_support::FileSizeLimit full(0);
+    EXPECT_THROW(write_png(picture, shot), ImageError);
+  }
+  EXPECT_EQ(read_png(shot).width, 8);
+  EXPECT_EQ(other_names(dir, {"shot.png"}), std::vector<std::string>{});
+
+  struct Case {
+    const char* name;
+    bool (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"directory", [](const fs::path& p) { return fs::create_directory(p); }},
+      {"link",
+       [](const fs::path& p) {
+         std::ofstream(p.string() + "-target") << "kept";
+         fs::create_symlink(p.string() + "-target", p);
+         return true;
+       }},
+      // /dev/null's numbers: a device node, as root may make one.
+      {"device",
+       [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir / c.name;
+    if (!c.make(target)) {
+      std::cout << "note: no " << c.name << " can be made here\n";
+      continue;
+    }
+    const auto type = fs::symlink_status(target).type();
+    try {
+      write_png(picture, target);
+      ADD_FAILURE() << "written over";
+    } catch (const ImageError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(target.string()));
+      EXPECT_THAT(error.what(), HasSubstr("not a regular file"));
+    }
+    EXPECT_EQ(fs::symlink_status(target).type(), type);
+  }
+  EXPECT_EQ(other_names(dir, {"shot.png", "fifo", "directory", "link", "link-target", "device"}),
+            std::vector<std::string>{});
+  std::ifstream kept(dir / "link-target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  fs::remove_all(dir);
 }
 
 }  // namespace

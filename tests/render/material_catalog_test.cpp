@@ -25,16 +25,18 @@ TEST(MaterialCatalog, TheProjectsFileReadsWithDefaultAndTheScrollingMaterials) {
 }
 
 TEST(MaterialCatalog, ReadsEveryKeyAndFallsBackOnDefault) {
-  const auto catalog = MaterialCatalog::read(materials(
-      {{"Default", {{"color", {0.5, 0.5, 0.5}}}},
-       {"Road",
-        {{"color", {0.1, 0.2, 0.3}},
-         {"texture", "road"},
-         {"texture_scale", {2, 8}},
-         {"texture_offset", {0.25, -1}},
-         {"emissive", {0, 0.5, 0}}}},
-       {"Facade",
-        {{"color", {0.5, 0.5, 0.5}}, {"texture", "windows"}, {"texture_metres", {3, 3.5}}}}}));
+  const auto catalog = MaterialCatalog::read(materials({{"Default", {{"color", {0.5, 0.5, 0.5}}}},
+                                                        {"Road",
+                                                         {{"color", {0.1, 0.2, 0.3}},
+                                                          {"texture", "road"},
+                                                          {"texture_scale", {2, 8}},
+                                                          {"texture_offset", {0.25, -1}},
+                                                          {"emissive", {0, 0.5, 0}}}},
+                                                        {"Facade",
+                                                         {{"color", {0.5, 0.5, 0.5}},
+                                                          {"texture", "windows"},
+                                                          {"texture_metres", {3, 3.5}},
+                                                          {"texture_filter", "nearest"}}}}));
   const MaterialLook& road = catalog.look("Road");
   EXPECT_EQ(road.color, vec3(0.1f, 0.2f, 0.3f));
   EXPECT_EQ(road.texture, TextureKind::road);
@@ -43,6 +45,8 @@ TEST(MaterialCatalog, ReadsEveryKeyAndFallsBackOnDefault) {
   EXPECT_EQ(road.emissive, vec3(0, 0.5f, 0));
   EXPECT_EQ(road.texture_metres, vec2(0.0f));
   EXPECT_EQ(catalog.look("Facade").texture_metres, vec2(3, 3.5f));
+  EXPECT_EQ(road.filter, TextureFilter::linear);
+  EXPECT_EQ(catalog.look("Facade").filter, TextureFilter::nearest);
   EXPECT_EQ(catalog.look("Nowhere").color, vec3(0.5f));
   EXPECT_EQ(catalog.find("Nowhere"), nullptr);
 }
@@ -69,6 +73,8 @@ TEST(MaterialCatalog, BadEntriesNameFileAndKey) {
        "/Default/texture_scale: each number must lie in [-10000, 10000]"},
       {materials({{"Default", {{"color", {1, 1, 1}}, {"texture_metres", {0, 3}}}}}),
        "/Default/texture_metres: each number must lie in [0.1, 1000]"},
+      {materials({{"Default", {{"color", {1, 1, 1}}, {"texture_filter", "cubic"}}}}),
+       "/Default/texture_filter: expected \"linear\" or \"nearest\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root.dump());

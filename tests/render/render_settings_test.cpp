@@ -44,6 +44,10 @@ TEST(RenderSettings, BadEntriesNameFileAndKey) {
       {"/render_scale/Low", 0.1, "render_scale/Low: expected a number in [0.25"},
       {"/render_scale/Low", 1.5, "render_scale/Low: expected a number in [0.25"},
       {"/render_scale/Low", "half", "render_scale/Low: expected a number"},
+      {"/stretch_filter", nullptr, "config/render.json: stretch_filter: missing"},
+      {"/stretch_filter/Low", "cubic", "stretch_filter/Low: expected \"nearest\" or \"linear\""},
+      {"/depth_prepass", 1, "depth_prepass: expected an object"},
+      {"/depth_prepass/Low", "yes", "depth_prepass/Low: expected true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
@@ -62,29 +66,33 @@ TEST(RenderSettings, BadEntriesNameFileAndKey) {
   }
 }
 
-// Every quality level of config/device.json needs a scale, and every scale a level, so that a
-// renamed level is one clear error when the window opens rather than a level drawn wrongly.
-TEST(RenderSettings, RenderScalesFollowTheDevicesQualityLevels) {
+// Every quality level of config/device.json needs a scale, a stretch filter and a pre-pass
+// entry, and every entry a level, so that a renamed level is one clear error when the window
+// opens rather than a level drawn wrongly.
+TEST(RenderSettings, LevelLooksFollowTheDevicesQualityLevels) {
   std::ifstream in(std::string(VELMARO_SOURCE_DIR) + "/config/device.json");
   const auto levels = nlohmann::json::parse(in)["quality_levels"].get<std::vector<std::string>>();
   const RenderSettings project = read_render_settings(project_file());
-  const std::vector<float> scales = render_scales_by_level(project, levels);
-  ASSERT_EQ(scales.size(), levels.size());
-  EXPECT_EQ(scales.back(), 1.0f) << "the top level draws at full size";
-  EXPECT_LT(scales.front(), 1.0f) << "the lowest level draws fewer pixels";
+  const std::vector<LevelLook> looks = level_looks(project, levels);
+  ASSERT_EQ(looks.size(), levels.size());
+  EXPECT_EQ(looks.back().render_scale, 1.0f) << "the top level draws at full size";
+  EXPECT_LT(looks.front().render_scale, 1.0f) << "the lowest level draws fewer pixels";
 
   RenderSettings missing = project;
   missing.render_scale.erase("Medium");
+  RenderSettings no_filter = project;
+  no_filter.stretch_filter.erase("Low");
   RenderSettings extra = project;
-  extra.render_scale.emplace("Potato", 0.25f);
+  extra.depth_prepass.emplace("Potato", true);
   const std::pair<RenderSettings, const char*> cases[] = {
-      {missing, "render_scale: no scale for the quality level \"Medium\""},
-      {extra, "render_scale/Potato: config/device.json has no such quality level"},
+      {missing, "render_scale: no entry for the quality level \"Medium\""},
+      {no_filter, "stretch_filter: no entry for the quality level \"Low\""},
+      {extra, "depth_prepass/Potato: config/device.json has no such quality level"},
   };
   for (const auto& [settings, message] : cases) {
     SCOPED_TRACE(message);
     try {
-      render_scales_by_level(settings, levels);
+      level_looks(settings, levels);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
       EXPECT_THAT(error.what(), HasSubstr(message));

@@ -54,6 +54,41 @@ TEST(WorldRender, AtHalfScaleTheSceneIsOnlySofterAndAFullScaleDrawAfterItIsUncha
   EXPECT_EQ(render::compare_images(full, scene.picture(), 0).differing_pixels, 0);
 }
 
+// The pre-pass and the naive path change what is sent, not what is seen; a nearest stretch
+// keeps the scaled picture's pixels where a linear one blends them.
+TEST(WorldRender, ThePrepassAndTheNaivePathDrawTheSamePictureAndTheStretchFilterIsAsAsked) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  scene.game().run_frames(30);
+  const render::Image plain = scene.picture();
+  const int plain_calls = scene.stats().draw_calls;
+  auto draw = [&](const render::LevelLook& look) {
+    scene.renderer().draw(scene.world(), kWidth, kHeight, look);
+    return render::read_framebuffer(kWidth, kHeight);
+  };
+  const render::Image prepassed = draw({.depth_prepass = true});
+  EXPECT_EQ(render::compare_images(plain, prepassed, 2).differing_pixels, 0);
+  scene.renderer().set_naive(true);
+  const render::Image naive = scene.picture();
+  EXPECT_GT(scene.stats().draw_calls, plain_calls);
+  EXPECT_EQ(scene.stats().objects_culled, 0) << "the naive path culls nothing";
+  scene.renderer().set_naive(false);
+  EXPECT_TRUE(render::images_match(plain, naive, 2, 0.002));
+
+  const render::Image nearest =
+      draw({.render_scale = 0.5f, .stretch = render::StretchFilter::nearest});
+  const render::Image linear =
+      draw({.render_scale = 0.5f, .stretch = render::StretchFilter::linear});
+  // Nearest: each 2 x 2 block of the window repeats one pixel of the half-size picture.
+  int repeated = 0, blocks = 0;
+  for (int y = 0; y + 1 < kHeight; y += 2)
+    for (int x = 0; x + 1 < kWidth; x += 2, ++blocks)
+      repeated += nearest.pixel(x, y) == nearest.pixel(x + 1, y + 1) &&
+                  nearest.pixel(x, y) == nearest.pixel(x + 1, y);
+  EXPECT_EQ(repeated, blocks);
+  EXPECT_GT(render::compare_images(nearest, linear, 4).differing_pixels, kWidth * kHeight / 50);
+  EXPECT_LE(render::blurred_difference(nearest, linear, 10), 4.0);
+}
+
 TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {
   RenderedGame scene("RenderTest", kWidth, kHeight);
   scene.game().run_frames(2);

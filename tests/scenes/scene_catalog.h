@@ -123,6 +123,13 @@ inline float distance_outside(const Object& object, const ColliderData& collider
       const float along = std::clamp(glm::dot(point - center, axis), -half_line, half_line);
       return std::max(glm::distance(point, center + axis * along) - radius, 0.0f);
     }
+    case ColliderShape::cylinder: {
+      const float radius = collider.size.x * std::max(scale.x, scale.z);
+      const vec3 local = glm::inverse(object.rotation()) * (point - center);
+      const float across = std::max(std::hypot(local.x, local.z) - radius, 0.0f);
+      const float up = std::max(std::abs(local.y) - collider.size.y * scale.y * 0.5f, 0.0f);
+      return std::hypot(across, up);
+    }
   }
   return 0.0f;
 }

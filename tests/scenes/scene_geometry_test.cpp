@@ -133,7 +133,7 @@ struct Bounds {
 Bounds collider_bounds(const ColliderData& collider) {
   vec3 half = collider.size * 0.5f;
   if (collider.shape == ColliderShape::sphere) half = vec3(collider.size.x);
-  if (collider.shape == ColliderShape::capsule)
+  if (collider.shape == ColliderShape::capsule || collider.shape == ColliderShape::cylinder)
     half = {collider.size.x, collider.size.y * 0.5f, collider.size.x};
   Bounds bounds;
   bounds.add(collider.center - half);
@@ -189,7 +189,7 @@ TEST(SceneGeometry, EveryMeshThatIsNotDecorativeLiesInASolidItCollidesWith) {
   });
 }
 
-TEST(SceneGeometry, ASolidThatDrawsIsTheSizeOfItsMeshAndOnALayerForSolids) {
+TEST(SceneGeometry, ASolidThatDrawsIsTheSizeAndShapeOfItsMeshAndOnALayerForSolids) {
   for_each_mesh([&](const std::string& scene, const Object& object, const Renderer& renderer) {
     if (renderer.decorative || !object.shape()) return;
     Bounds solid;
@@ -205,6 +205,14 @@ TEST(SceneGeometry, ASolidThatDrawsIsTheSizeOfItsMeshAndOnALayerForSolids) {
     EXPECT_LE(glm::length(solid.low - drawn.low) + glm::length(solid.high - drawn.high), kTolerance)
         << at << ": its collider and its " << mesh_kind_name(renderer.mesh)
         << " differ in size or place";
+    // A round model is round to what hits it: no corners for a car to wedge on.
+    if (renderer.mesh == MeshKind::cylinder) {
+      for (const auto& collider : object.shape()->colliders) {
+        if (!collider.trigger) {
+          EXPECT_EQ(collider.shape, ColliderShape::cylinder) << at;
+        }
+      }
+    }
     if (!on_a_body(object)) {
       EXPECT_TRUE(is_solid_layer(object.layer()))
           << at << " stands still and blocks but is on layer " << object.layer();

@@ -267,19 +267,19 @@ const DamageCase kDamageCases[] = {
        RawDb raw(dir / "prefs.sqlite");
        raw.exec("CREATE TABLE people(name TEXT)");
      },
-     "another program", false},
+     "another program", true},
     {"OtherApplicationId",
      [](const fs::path& dir) {
        make_valid_store(dir);
        RawDb(dir / "prefs.sqlite").exec("PRAGMA application_id = 42");
      },
-     "application id 0x2a", false},
-    {"NewerSchemaVersion",
+     "application id 0x2a", true},
+    {"OlderSchemaVersion",
      [](const fs::path& dir) {
        make_valid_store(dir);
-       RawDb(dir / "prefs.sqlite").exec("PRAGMA user_version = 2");
+       RawDb(dir / "prefs.sqlite").exec("PRAGMA user_version = 0");
      },
-     "schema version 2", false},
+     "schema version 0", true},
     {"WrongTableShape",
      [](const fs::path& dir) {
        make_valid_store(dir);
@@ -449,9 +449,10 @@ TEST(SqlitePreferences, ADataDirectoryThatCannotBeWrittenIsAStoreError) {
   if (::geteuid() != 0) fs::permissions(dir, fs::perms::owner_all);
 }
 
-TEST(SqlitePreferences, AFailedSaveKeepsItsChangesAndTheNextSaveRetries) {
+TEST(SqlitePreferences, AFailedSaveKeepsItsChangesAndIsRetriedEveryFewSeconds) {
   TempDir tmp;
-  auto prefs = SqlitePreferences::open(tmp.path());
+  double now = 100;
+  auto prefs = SqlitePreferences::open(tmp.path(), [&] { return now; });
   prefs->set_int("Int", 1);
   prefs->save();
 
@@ -463,6 +464,12 @@ TEST(SqlitePreferences, AFailedSaveKeepsItsChangesAndTheNextSaveRetries) {
     prefs->set_int("Int", 2);
     prefs->set_string("LevelName", "City");
     prefs->save();
+    EXPECT_TRUE(prefs->saving_fails());
+    // The frames that follow do not try again at once ...
+    for (int frame = 0; frame < 100; ++frame) prefs->save();
+    EXPECT_EQ(prefs->failed_saves(), 1u);
+    // ... but once the retry interval has passed.
+    now += SqlitePreferences::kRetrySeconds;
     prefs->save();
     EXPECT_EQ(prefs->failed_saves(), 2u);
     EXPECT_TRUE(prefs->has_unsaved_changes());
@@ -473,14 +480,34 @@ TEST(SqlitePreferences, AFailedSaveKeepsItsChangesAndTheNextSaveRetries) {
     EXPECT_THAT(errors[0], HasSubstr("locked"));
     other.exec("ROLLBACK");
   }
+  now += SqlitePreferences::kRetrySeconds;
   prefs->save();
   EXPECT_FALSE(prefs->has_unsaved_changes());
+  EXPECT_FALSE(prefs->saving_fails());
   EXPECT_EQ(prefs->commits(), 2u);
   EXPECT_EQ(log.messages(spdlog::level::info).size(), 1u);
   prefs.reset();
   auto reopened = SqlitePreferences::open(tmp.path());
   EXPECT_EQ(reopened->get_int("Int"), 2);
   EXPECT_EQ(reopened->get_string("LevelName"), "City");
+}
+
+TEST(SqlitePreferences, SaveNowTriesAtOnceAfterAFailure) {
+  TempDir tmp;
+  double now = 0;
+  auto prefs = SqlitePreferences::open(tmp.path(), [&] { return now; });
+  LogCapture log;
+  {
+    RawDb other(prefs->file());
+    other.exec("BEGIN IMMEDIATE");
+    prefs->set_int("Int", 5);
+    prefs->save();
+    EXPECT_FALSE(prefs->save_now());
+    EXPECT_EQ(prefs->failed_saves(), 2u);
+    other.exec("ROLLBACK");
+  }
+  EXPECT_TRUE(prefs->save_now());
+  EXPECT_EQ(prefs->commits(), 1u);
 }
 
 TEST(SqlitePreferences, WalletStepsAfterTheFirstCommitNothing) {

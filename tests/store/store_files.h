@@ -83,9 +83,11 @@ struct FileState {
   bool operator==(const FileState&) const = default;
 };
 
+// The data directory's lock is no store file: every open takes it and says who holds it.
 inline std::map<std::string, FileState> snapshot(const fs::path& dir) {
   std::map<std::string, FileState> out;
   for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename() == "velmaro.lock") continue;
     struct stat st {};
     ::stat(entry.path().c_str(), &st);
     out[entry.path().filename().string()] = {

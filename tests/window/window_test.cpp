@@ -12,8 +12,8 @@
 
 #include "app/window_game.h"
 #include "platform/render/image.h"
-#include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/stored_value.h"
 #include "tests/window/pushed_events.h"
 
 namespace velmaro::testing {
@@ -214,7 +214,7 @@ TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {
   json dump = window.dump();
   EXPECT_EQ(dump["time_scale"], 0.0);
   EXPECT_EQ(object_named(dump, "PauseCanvas")["active"], true);
-  EXPECT_EQ(SqlitePreferences::open(window.game.options().data_dir)->get_int("Int"), 1000);
+  EXPECT_EQ(test_support::stored_int(window.game.options().data_dir, "Int"), 1000);
 
   push(SDL_APP_DIDENTERFOREGROUND);
   dump = window.dump();

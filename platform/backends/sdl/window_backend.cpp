@@ -2,11 +2,13 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "platform/backends/sdl/imgui_gles.h"
 #include "platform/backends/sdl/key_names.h"
+#include "platform/backends/sdl/machine_limits.h"
 #include "platform/backends/sdl/recorder.h"
 #include "platform/backends/sdl/window_audio.h"
 #include "platform/backends/sdl/window_controls.h"
@@ -80,9 +82,15 @@ WindowBackend::~WindowBackend() {
 
 void WindowBackend::start(const BackendSetup& setup, Services& services) {
   BackendSetup device_setup = setup;
-  // The machine's own memory and processors, unless the command line says otherwise.
-  if (!device_setup.memory_override) device_setup.memory_override = SDL_GetSystemRAM();
-  if (!device_setup.processors_override) device_setup.processors_override = SDL_GetCPUCount();
+  // The memory and processors this process may use, unless the command line says otherwise:
+  // the machine's own, less what a control group's limit or the CPU affinity keeps from it.
+  if (!device_setup.memory_override) {
+    const int machine = SDL_GetSystemRAM();
+    device_setup.memory_override =
+        std::min(machine, own_cgroup_memory_limit_mb().value_or(machine));
+  }
+  if (!device_setup.processors_override)
+    device_setup.processors_override = affinity_processor_count().value_or(SDL_GetCPUCount());
   core_.start(device_setup, services);
 
   window_ = std::make_unique<SdlWindow>(options_.window);
@@ -120,8 +128,7 @@ void WindowBackend::attach(World& world) {
   core_.attach(world);
   try {
     renderer_ = render::WorldRenderer::from_settings(world.services().settings());
-    render_scales_ =
-        render::render_scales_by_level(renderer_->settings(), core_.device().quality_level_names());
+    level_looks_ = render::level_looks(renderer_->settings(), core_.device().quality_level_names());
   } catch (const std::exception& error) {
     throw WindowError(error.what());
   }
@@ -420,7 +427,7 @@ int WindowBackend::draw(World& world) {
   const int height = window_->drawable_height();
   // The quality level may change at any frame (a scene's Disable raises it as it starts).
   last_frame_ =
-      renderer_->draw(world, width, height, render_scales_.at(core_.device().quality_level()));
+      renderer_->draw(world, width, height, level_looks_.at(core_.device().quality_level()));
 
   const glm::vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
   ImGuiIO& io = ImGui::GetIO();

@@ -89,7 +89,7 @@ class WindowBackend final : public Backend {
   std::unique_ptr<WindowControls> controls_;
   std::unique_ptr<ImGuiGles> imgui_;
   std::unique_ptr<render::WorldRenderer> renderer_;
-  std::vector<float> render_scales_;  // by quality level
+  std::vector<render::LevelLook> level_looks_;  // by quality level
   render::FrameStats last_frame_;
   std::unique_ptr<DevTools> tools_;
   std::set<std::string> down_this_pump_;            // keys held in the events of this frame
