@@ -4,6 +4,9 @@
 Module.canvas = document.getElementById("canvas");
 
 Module.velmaroStatus = (text) => {
+  // The time to the first drawn frame, from the start of the page's load.
+  if (text === "playing" && window.velmaroFirstFrame === undefined)
+    requestAnimationFrame(() => (window.velmaroFirstFrame = performance.now()));
   document.body.dataset.status = text;
   const status = document.getElementById("status");
   if (status) status.textContent = text === "playing" ? "" : text;

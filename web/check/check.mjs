@@ -223,12 +223,13 @@ if (!options.only) {
     const menu = await open(b, `./?${device}`, lines);
     await within(seconds(90), "the menu", () => waitForStatus(menu, ["playing"], seconds(90)));
     await frames(menu, 30);
+    const firstFrame = await menu.evaluate(() => window.velmaroFirstFrame);
     const m = await drawnPicture(menu, join(options.out, "menu.png"));
     const city = await open(b, `./?${device}&scene=City`, lines);
     await within(seconds(90), "the city", () => waitForStatus(city, ["playing"], seconds(90)));
     await frames(city, 60);
     const c = await drawnPicture(city, join(options.out, "city.png"));
-    return `menu ${m.colours} colours, city ${c.colours} colours`;
+    return `first frame ${(firstFrame / 1000).toFixed(2)} s after the page's load began; menu ${m.colours} colours, city ${c.colours} colours`;
   });
 
   await step("on an 844 x 390 touch screen a tap on Play starts the game and the stick walks the player", async (lines) => {
