@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/files/excerpt.h"
 #include "platform/services/audio.h"
+#include "platform/services/sound.h"
 
 namespace velmaro {
 
@@ -23,6 +24,7 @@ void UiText::describe(TypeBuilder<UiText>& type) {
 bool UiButton::press() {
   if (!alive() || !active_and_enabled() || !interactable) return false;
   Object& bound = target.get();
+  if (Sound* sound = services().sound_service) sound->play("ui_press");
   for (const auto& candidate : bound.components()) {
     if (!candidate->alive() || candidate->type_name() != component) continue;
     world().run_hook(*candidate, "button", [&] {
@@ -68,9 +70,18 @@ void UiHoldKey::describe(TypeBuilder<UiHoldKey>& type) {
   type.field("key", &UiHoldKey::key);
 }
 
+nlohmann::json UiProgressBar::dump_state() const {
+  return {{"fraction", fraction}};
+}
+
+void UiProgressBar::describe(TypeBuilder<UiProgressBar>& type) {
+  type.field("fraction", &UiProgressBar::fraction);
+}
+
 void AudioSource::play() {
   ++plays_;
   services().audio().play(object().name(), clip);
+  if (Sound* sound = services().sound_service) sound->play(clip);
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& type) {
@@ -82,6 +93,7 @@ void register_engine_types(TypeRegistry& registry) {
   registry.add<UiButton>("UiButton");
   registry.add<UiLayout>("UiLayout");
   registry.add<UiHoldKey>("UiHoldKey");
+  registry.add<UiProgressBar>("UiProgressBar");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
   registry.add<CharacterBody>("CharacterBody");

@@ -25,12 +25,14 @@
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
 #include "platform/services/services.h"
+#include "platform/services/sound.h"
 
 namespace velmaro {
 namespace {
 
 constexpr double kNoticeSeconds = 2.5;
-constexpr int kStickThreshold = 12000;  // of 32767: a deliberate push, past the stick's drift
+constexpr double kAfterAdSeconds = 0.5;  // unscaled game seconds
+constexpr int kStickThreshold = 12000;   // of 32767: a deliberate push, past the stick's drift
 
 struct WindowLook {
   std::string font_file;
@@ -236,6 +238,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       pointer_.x = static_cast<float>(event.motion.x) * scale_x;
       pointer_.y = static_cast<float>(event.motion.y) * scale_y;
+      pointer_hover(pointer_.x, pointer_.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -372,18 +375,33 @@ void WindowBackend::key_up(const std::string& key) {
 }
 
 void WindowBackend::pointer_press(float x, float y) {
+  // The tap just after the one that closed an ad was meant for the ad too: it does not fall
+  // through to the game.
+  if (now_ - ad_ended_at_ < kAfterAdSeconds) return;
   simulated_ads::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // Ended now rather than at the frame's start, which comes before anything else can
     // change the ad, so that the recording names the ending the player chose.
     if (simulated_ads::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
                                         core_.screen().height(), now_, x, y) &&
-        !ads.is_showing())
+        !ads.is_showing()) {
+      ad_ended_at_ = now_;
       record_ad_ending();
+    }
     return;
   }
   core_.click(x, y);
   tools_->record({"click", script_number(x), script_number(y)});
+}
+
+void WindowBackend::pointer_hover(float x, float y) {
+  if (!world_ || core_.ads().screen().is_showing()) return;
+  const Object* over =
+      ui_button_at(*world_, {core_.screen().width(), core_.screen().height()}, x, y);
+  const std::uint64_t id = over ? over->id() : 0;
+  if (id == hovered_) return;
+  hovered_ = id;
+  if (Sound* sound = world_->services().sound_service; sound && over) sound->play("ui_hover");
 }
 
 void WindowBackend::record_ad_ending() {

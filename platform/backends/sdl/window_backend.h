@@ -67,6 +67,8 @@ class WindowBackend final : public Backend {
   void key_up(const std::string& key);
   void record_ad_ending();
   void pointer_press(float x, float y);
+  // The pointer moved over a button it was not over: the UI's hover sound.
+  void pointer_hover(float x, float y);
   void controller_axis(int axis, int value);
   void update_screen_size();
   void to_background(bool background);
@@ -96,10 +98,12 @@ class WindowBackend final : public Backend {
   std::set<std::string> stick_keys_;                // keys a controller's stick holds down
   std::map<SDL_FingerID, glm::vec2> hold_fingers_;  // drawable pixels
   std::set<std::string> held_by_controls_;          // keys the hold controls hold down
+  double ad_ended_at_ = -1e9;                       // unscaled game seconds
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;
   PointerState pointer_;
+  std::uint64_t hovered_ = 0;  // the object of the button under the pointer, 0 for none
   std::string notice_;
   double notice_until_ = 0.0;
   bool imgui_started_ = false;
