@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -134,6 +135,40 @@ TEST(WorldEdgeDriving, AVehicleDrivenAtTheCitysEndIsPutBackBeforeItTipsOverIt) {
   EXPECT_TRUE(vehicle.on_all_wheels());
   EXPECT_LE(sedan.position().x, edge.max.x + 1e-3f);
   EXPECT_GT(sedan.up().y, std::cos(glm::radians(2.0f)));
+}
+
+// Pushed against the city's end with the throttle held, the sedan goes back to where it last
+// stood well inside, level on its wheels, now and then rather than every frame; reversed, it
+// drives away from the edge.
+TEST(WorldEdgeDriving, AVehicleHeldAgainstTheEdgeStaysLevelAndReversesAway) {
+  PlayGame play("world-edge-reversing", "City", true);
+  const WorldEdge& edge = play.object("WorldEdge").get<WorldEdge>();
+  Object& sedan = play.object("Sedan");
+  Vehicle& vehicle = sedan.get<Vehicle>();
+  ASSERT_TRUE(play.game.world().call_operation(vehicle, "enter"));
+  play.place("Sedan", {edge.max.x - 12.0f, sedan.position().y, 975.0f}, 90.0f);
+  play.hold({"w"});
+  float lowest_up = 1.0f;
+  for (int frame = 0; frame < 360; ++frame) {
+    play.game.run_frame();
+    lowest_up = std::min(lowest_up, sedan.up().y);
+    EXPECT_LE(sedan.position().x, edge.max.x + 1e-3f);
+  }
+  EXPECT_GT(edge.returns(), 0);
+  EXPECT_LT(edge.returns(), 30);  // once a push, not once a frame
+  EXPECT_GT(lowest_up, std::cos(glm::radians(10.0f)));
+  play.release({"w"});
+  play.seconds(1.0f);
+  EXPECT_TRUE(vehicle.on_all_wheels());
+  EXPECT_GT(sedan.up().y, std::cos(glm::radians(2.0f)));
+
+  const float before = sedan.position().x;
+  const int returns = edge.returns();
+  play.hold({"s"});
+  play.seconds(3.0f);
+  play.release({"s"});
+  EXPECT_LT(sedan.position().x, before - 3.0f);
+  EXPECT_EQ(edge.returns(), returns);
 }
 
 // In the yard, whose map ends where its ground does, the car runs off the end and tips over it:
