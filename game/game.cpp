@@ -9,16 +9,20 @@
 #include "game/controls_config.h"
 #include "game/culture_number_format.h"
 #include "game/game_types.h"
+#include "platform/audio/soundscape.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/live_edit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/ui.h"
 #include "platform/files/excerpt.h"
 #include "platform/harness/world_dump.h"
+#include "platform/packages/vehicle_tuning.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
 #include "save_travel/save_system.h"
+#include "sound/sound_cues.h"
 
 namespace velmaro {
 
@@ -59,6 +63,17 @@ Game::Game(GameOptions options, Backend& backend)
   services_.preferences_service = preferences_.get();
   services_.number_format_service = number_format_.get();
   services_.settings_service = &settings_;
+  try {
+    audio::AudioConfig audio_config =
+        audio::load_audio_config(options_.root / "config/audio.json", "config/audio.json");
+    sound_cues_ =
+        std::make_unique<SoundCues>(read_cue_tuning(audio_config.cues, "config/audio.json"),
+                                    read_drive_keys(settings_.file("vehicles")));
+    soundscape_ = std::make_unique<audio::Soundscape>(std::move(audio_config), services_.audio());
+  } catch (const std::exception& error) {
+    throw ConfigError(error.what());
+  }
+  services_.sound_service = soundscape_.get();
   services_.rewards_service = &wallet_rewards_;
 
   world_ = std::make_unique<World>(types_, services_);
@@ -71,6 +86,7 @@ Game::Game(GameOptions options, Backend& backend)
     throw ConfigError(error.what());
   }
   world_->on_frame_start([this] { backend_.begin_frame(world_->time().unscaled_now()); });
+  sound_cues_->attach(*world_);
   backend_.attach(*world_);
 
   add_dump_section("backend", [this] { return std::string(backend_.name()); });
@@ -83,6 +99,7 @@ Game::Game(GameOptions options, Backend& backend)
     return slot ? slot->slot_state() : nlohmann::json(nullptr);
   });
   add_dump_section("wallet", [this] { return wallet_state(*preferences_); });
+  add_dump_section("sound", [this] { return soundscape_->to_json(); });
   for (auto& [name, fill] : backend_.dump_sections())
     add_dump_section(std::move(name), std::move(fill));
   add_core_commands();
@@ -90,6 +107,9 @@ Game::Game(GameOptions options, Backend& backend)
 }
 
 Game::~Game() {
+  // The mixer stops its voices while the backend's output is still there.
+  soundscape_.reset();
+  services_.sound_service = nullptr;
   backend_.stop();
 }
 
@@ -114,7 +134,16 @@ bool Game::start() {
 
 void Game::run_frame(bool present) {
   world_->run_frame(frame_seconds());
+  mix_sound();
   if (present) backend_.end_frame(*world_);
+}
+
+void Game::mix_sound() {
+  std::optional<audio::Listener> listener;
+  if (const Camera* camera = world_->main_camera())
+    listener = audio::Listener{camera->object().position(), camera->object().right()};
+  sound_cues_->update(*world_, listener ? std::optional<vec3>(listener->position) : std::nullopt);
+  soundscape_->end_frame(listener, world_->time().unscaled_frame_step());
 }
 
 void Game::run_frames(int count) {

@@ -25,8 +25,12 @@ namespace velmaro {
 class Preferences;
 class SqlitePreferences;
 class NumberFormat;
+class SoundCues;
 namespace physics {
 class PhysicsSystem;
+}
+namespace audio {
+class Soundscape;
 }
 
 class Game {
@@ -62,6 +66,11 @@ class Game {
   // 1 after one error line when changes could not be saved.
   int finish();
 
+  // The sounds of the frame that just ran: the cues look at the world, and the mixer places,
+  // limits and plays what they asked for. Part of every run_frame.
+  void mix_sound();
+  audio::Soundscape& soundscape() { return *soundscape_; }
+
   // Adds a top-level entry to the dump, filled when the dump is taken.
   void add_dump_section(std::string name, std::function<nlohmann::json()> fill);
   nlohmann::json dump();
@@ -86,6 +95,8 @@ class Game {
   Services services_;
   std::unique_ptr<World> world_;
   std::unique_ptr<physics::PhysicsSystem> physics_;
+  std::unique_ptr<audio::Soundscape> soundscape_;
+  std::unique_ptr<SoundCues> sound_cues_;
   ScriptRunner script_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dump_sections_;
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/files/excerpt.h"
 #include "platform/services/audio.h"
+#include "platform/services/sound.h"
 
 namespace velmaro {
 
@@ -23,6 +24,7 @@ void UiText::describe(TypeBuilder<UiText>& type) {
 bool UiButton::press() {
   if (!alive() || !active_and_enabled() || !interactable) return false;
   Object& bound = target.get();
+  if (Sound* sound = services().sound_service) sound->play("ui_press");
   for (const auto& candidate : bound.components()) {
     if (!candidate->alive() || candidate->type_name() != component) continue;
     world().run_hook(*candidate, "button", [&] {
@@ -71,6 +73,7 @@ void UiHoldKey::describe(TypeBuilder<UiHoldKey>& type) {
 void AudioSource::play() {
   ++plays_;
   services().audio().play(object().name(), clip);
+  if (Sound* sound = services().sound_service) sound->play(clip);
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& type) {

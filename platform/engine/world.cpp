@@ -314,6 +314,14 @@ void World::deliver_collision(Object& self, const Collision& collision) {
     if (!component.alive() || !component.created_) continue;
     run_hook(component, "collision begin", [&] { component.on_collision_begin(collision); });
   }
+  if (self.destroyed()) return;
+  for (const auto& listener : collision_listeners_) {
+    try {
+      listener(self, collision);
+    } catch (const std::exception& error) {
+      log_error(std::string("collision listener: ") + error.what());
+    }
+  }
 }
 
 bool World::call_operation(Component& component, std::string_view name,

@@ -85,6 +85,10 @@ class World {
   void on_frame_start(std::function<void()> listener) {
     frame_start_.push_back(std::move(listener));
   }
+  // Hears every collision the simulation reports, after the components of `self` did.
+  void on_collision(std::function<void(Object& self, const Collision&)> listener) {
+    collision_listeners_.push_back(std::move(listener));
+  }
   void set_simulation(Simulation* simulation) { simulation_ = simulation; }
   Simulation* simulation() const { return simulation_; }
   void add_observer(WorldObserver* observer) { observers_.push_back(observer); }
@@ -156,6 +160,7 @@ class World {
   std::vector<Component*> components_;
   std::vector<Ref<Component>> pending_start_;
   std::vector<std::function<void()>> frame_start_;
+  std::vector<std::function<void(Object&, const Collision&)>> collision_listeners_;
   std::vector<WorldObserver*> observers_;
   Simulation* simulation_ = nullptr;
   HookTimer* hook_timer_ = nullptr;

@@ -8,10 +8,11 @@
 namespace velmaro::render::shaders {
 
 // The surface's sources come without their version line: surface_source puts it first, then
-// "#define TEXTURED" where `textured`.
+// the variant's defines.
+enum class SurfaceVariant { flat, linear, nearest };
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
-std::string surface_source(const char* body, bool textured);
+std::string surface_source(const char* body, SurfaceVariant variant, int texture_size);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

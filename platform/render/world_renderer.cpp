@@ -107,9 +107,10 @@ struct WorldRenderer::Gpu {
   struct SurfaceProgram {
     GlProgram program;
     GLint color, emissive, layer, scale, offset, metres, two_sided;
-    SurfaceProgram(const char* name, bool textured)
-        : program(name, shaders::surface_source(shaders::kSurfaceVertex, textured).c_str(),
-                  shaders::surface_source(shaders::kSurfaceFragment, textured).c_str()),
+    SurfaceProgram(const char* name, shaders::SurfaceVariant variant)
+        : program(
+              name, shaders::surface_source(shaders::kSurfaceVertex, variant, kTextureSize).c_str(),
+              shaders::surface_source(shaders::kSurfaceFragment, variant, kTextureSize).c_str()),
           color(program.uniform("u_color")),
           emissive(program.uniform("u_emissive")),
           layer(program.uniform("u_layer")),
@@ -118,10 +119,10 @@ struct WorldRenderer::Gpu {
           metres(program.uniform("u_texture_metres")),
           two_sided(program.uniform("u_two_sided")) {}
   };
-  SurfaceProgram textured{"surface", true};
-  SurfaceProgram flat{"flat surface", false};
+  SurfaceProgram textured{"surface", shaders::SurfaceVariant::linear};
+  SurfaceProgram nearest{"nearest surface", shaders::SurfaceVariant::nearest};
+  SurfaceProgram flat{"flat surface", shaders::SurfaceVariant::flat};
   GlProgram depth{"depth", shaders::kDepthVertex, shaders::kDepthFragment};
-  GLuint samplers[2] = {0, 0};  // by TextureFilter
   GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
   GlProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
   std::map<MeshKind, Mesh> meshes;
@@ -190,19 +191,12 @@ struct WorldRenderer::Gpu {
                       GL_UNSIGNED_BYTE, texels.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // What linear materials read through; nearest ones fetch texels and pick their own level.
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-    // Each material's filter is a sampler, so one texture serves both. Far off both read the
-    // nearest mipmap level.
-    glGenSamplers(2, samplers);
-    for (const TextureFilter filter : {TextureFilter::linear, TextureFilter::nearest}) {
-      const GLuint sampler = samplers[int(filter)];
-      const bool linear = filter == TextureFilter::linear;
-      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                          linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
-      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
 
     glGenVertexArrays(1, &sprite_vao);
     glBindVertexArray(sprite_vao);
@@ -235,7 +229,6 @@ struct WorldRenderer::Gpu {
     glDeleteVertexArrays(1, &sky_vao);
     glDeleteBuffers(1, &sky_grid);
     glDeleteTextures(1, &textures);
-    glDeleteSamplers(2, samplers);
     glDeleteVertexArrays(1, &sprite_vao);
     glDeleteBuffers(1, &sprite_corners);
     glDeleteBuffers(1, &sprite_buffer);
@@ -562,7 +555,7 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
   glDepthFunc(GL_LEQUAL);
 
   const float fog_start = frame.far_clip * settings_.fog_start;
-  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->flat}) {
+  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->nearest, &gpu_->flat}) {
     const GlProgram& program = surface->program;
     program.use();
     glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
@@ -586,7 +579,9 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     const Batch& batch = *order[b];
     const MaterialLook& look = *looks_[std::size_t(batch.material)];
     const bool textured = naive_ || look.texture != TextureKind::none;
-    const Gpu::SurfaceProgram& surface = textured ? gpu_->textured : gpu_->flat;
+    const Gpu::SurfaceProgram& surface = !textured                               ? gpu_->flat
+                                         : look.filter == TextureFilter::nearest ? gpu_->nearest
+                                                                                 : gpu_->textured;
     if (in_use != &surface) {
       surface.program.use();
       in_use = &surface;
@@ -595,7 +590,6 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     glUniform3fv(surface.color, 1, glm::value_ptr(look.color));
     glUniform3fv(surface.emissive, 1, glm::value_ptr(look.emissive));
     if (textured) {
-      glBindSampler(0, gpu_->samplers[int(look.filter)]);
       glUniform1f(surface.layer, float(look.texture));
       // A facade's layer holds four by four windows; its scale, or its metres, count windows.
       const float per_repeat = look.texture == TextureKind::windows ? 0.25f : 1.0f;
@@ -610,7 +604,6 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     }
     draw_batch(b);
   }
-  glBindSampler(0, 0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glDepthMask(GL_TRUE);
 }

@@ -9,6 +9,7 @@ namespace velmaro {
 class Preferences;
 class Input;
 class Audio;
+class Sound;
 class Screen;
 class Gui;
 class Device;
@@ -28,6 +29,7 @@ struct Services {
   Preferences* preferences_service = nullptr;
   Input* input_service = nullptr;
   Audio* audio_service = nullptr;
+  Sound* sound_service = nullptr;  // the game's sounds by name, above the audio output
   Screen* screen_service = nullptr;
   Gui* gui_service = nullptr;
   Device* device_service = nullptr;
@@ -41,6 +43,7 @@ struct Services {
   Preferences& prefs() const { return need(preferences_service, "preference store"); }
   Input& input() const { return need(input_service, "input"); }
   Audio& audio() const { return need(audio_service, "audio"); }
+  Sound& sound() const { return need(sound_service, "sound"); }
   Screen& screen() const { return need(screen_service, "screen"); }
   Gui& gui() const { return need(gui_service, "immediate-mode GUI"); }
   Device& device() const { return need(device_service, "device"); }

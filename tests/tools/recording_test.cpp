@@ -79,6 +79,10 @@ json replay(const std::filesystem::path& recording, const std::string& name) {
 void expect_same_but_backend(json played, json replayed, const std::string& script) {
   played.erase("backend");
   replayed.erase("backend");
+  // The window's pointer sounds the buttons it passes over, a motion no script records; what
+  // the recorded input does shows in the rest of the dump.
+  played.erase("sound");
+  replayed.erase("sound");
   EXPECT_EQ(json::diff(played, replayed), json::array()) << script;
 }
 

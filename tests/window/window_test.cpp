@@ -10,6 +10,11 @@
 #include <iostream>
 #include <sstream>
 
+#include <cmath>
+#include <cstring>
+
+#include "platform/packages/vehicle.h"
+
 #include "app/window_game.h"
 #include "platform/render/image.h"
 #include "tests/game/game_fixture.h"
@@ -198,6 +203,114 @@ TEST(Window, APickedUpBundleIsHeard) {
     if (std::abs(sample) > 2000) ++loud;
   }
   EXPECT_GT(loud, 1000);
+}
+
+TEST(Window, ThePointerComingOverAButtonSoundsItsHoverOnce) {
+  Window window("hover");
+  window.run("frames 2");
+  const json rect = object_named(window.dump(), "PlayButton")["rect"];
+  const auto move_to = [&](float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<int>(x);
+    event.motion.y = static_cast<int>(y);
+    SDL_PushEvent(&event);
+    window.run("frames 1");
+  };
+  const float x = rect[0].get<float>() + rect[2].get<float>() / 2;
+  const float y = rect[1].get<float>() + rect[3].get<float>() / 2;
+  move_to(x, y);
+  move_to(x + 2, y + 1);  // still over the same button
+  EXPECT_EQ(window.dump()["sound"]["counts"]["ui_hover"], 1);
+  move_to(2, 2);
+  move_to(x, y);
+  EXPECT_EQ(window.dump()["sound"]["counts"]["ui_hover"], 2);
+}
+
+// 16-bit stereo samples of the disk device's file from byte `from` to byte `to`, as mono.
+std::vector<float> recorded(const std::filesystem::path& file, std::uintmax_t from,
+                            std::uintmax_t to) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{3}));
+  std::vector<float> mono;
+  std::int16_t frame[2];
+  for (std::uintmax_t at = from; at + 4 <= to && in.read(reinterpret_cast<char*>(frame), 4);
+       at += 4)
+    mono.push_back((frame[0] + frame[1]) / 65536.0f);
+  return mono;
+}
+
+float rms_of(const std::vector<float>& samples) {
+  double sum = 0;
+  for (float s : samples) sum += double(s) * s;
+  return samples.empty() ? 0.0f : float(std::sqrt(sum / samples.size()));
+}
+
+// The strongest frequency from `low` to `high` Hz over the samples (44.1 kHz), in 0.5 Hz steps.
+float loudest_frequency(const std::vector<float>& samples, float low, float high) {
+  float best = low;
+  double best_power = -1;
+  for (float hz = low; hz <= high; hz += 0.5f) {
+    double re = 0, im = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const double angle = 2 * M_PI * hz * double(i) / 44100.0;
+      re += samples[i] * std::cos(angle);
+      im += samples[i] * std::sin(angle);
+    }
+    if (re * re + im * im > best_power) {
+      best_power = re * re + im * im;
+      best = hz;
+    }
+  }
+  return best;
+}
+
+// The sedan idling, then driven at speed: the disk device records each for a second of real
+// time while the game holds still, so each stretch of the file is one of the two.
+TEST(Window, DrivingAtSpeedSoundsLouderAndHigherThanIdling) {
+  const auto file = fresh_data_dir("window-engine") / "audio.raw";
+  std::filesystem::create_directories(file.parent_path());
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  std::uintmax_t idle_from = 0, idle_to = 0, fast_from = 0, fast_to = 0;
+  {
+    Window window("engine", "disk");
+    window.run(
+        "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+        "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+        "move Player 972.5 20.15875 930\nseconds 0.5\npress DriveSedanButton\nseconds 2");
+    // The device writes as fast as real time lets it, slower on a busy machine: the file is
+    // watched until it has grown by the seconds asked for.
+    const auto after_seconds = [&](double seconds) {
+      const std::uintmax_t start = std::filesystem::file_size(file);
+      const auto wanted = static_cast<std::uintmax_t>(seconds * 44100) * 4;
+      for (int waited = 0; waited < 30000 && std::filesystem::file_size(file) < start + wanted;
+           waited += 20)
+        SDL_Delay(20);
+      return std::filesystem::file_size(file);
+    };
+    const auto stretch = [&](std::uintmax_t& from, std::uintmax_t& to) {
+      from = after_seconds(0.3);  // what the last frames asked for is playing
+      to = after_seconds(1.0);
+    };
+    stretch(idle_from, idle_to);
+    window.run("hold w\nseconds 4");
+    ASSERT_GT(std::abs(window.game.world().find_object("Sedan")->get<Vehicle>().forward_speed()),
+              8.0f);
+    stretch(fast_from, fast_to);
+    window.run("release w");
+  }
+  const auto idle = recorded(file, idle_from, idle_to);
+  const auto fast = recorded(file, fast_from, fast_to);
+  ASSERT_GT(idle.size(), 20000u);
+  ASSERT_GT(fast.size(), 20000u);
+  const float idle_rms = rms_of(idle), fast_rms = rms_of(fast);
+  const float idle_hz = loudest_frequency({idle.begin(), idle.begin() + 22050}, 20, 150);
+  const float fast_hz = loudest_frequency({fast.begin(), fast.begin() + 22050}, 20, 150);
+  std::cout << "idle: rms " << idle_rms << ", " << idle_hz << " Hz; at speed: rms " << fast_rms
+            << ", " << fast_hz << " Hz\n";
+  EXPECT_GT(idle_rms, 0.01f);
+  EXPECT_GT(fast_rms, idle_rms * 1.2f);
+  EXPECT_GT(fast_hz, idle_hz * 1.3f);
 }
 
 TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {

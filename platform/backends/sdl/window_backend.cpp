@@ -25,6 +25,7 @@
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
 #include "platform/services/services.h"
+#include "platform/services/sound.h"
 
 namespace velmaro {
 namespace {
@@ -236,6 +237,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       pointer_.x = static_cast<float>(event.motion.x) * scale_x;
       pointer_.y = static_cast<float>(event.motion.y) * scale_y;
+      pointer_hover(pointer_.x, pointer_.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -384,6 +386,16 @@ void WindowBackend::pointer_press(float x, float y) {
   }
   core_.click(x, y);
   tools_->record({"click", script_number(x), script_number(y)});
+}
+
+void WindowBackend::pointer_hover(float x, float y) {
+  if (!world_ || core_.ads().screen().is_showing()) return;
+  const Object* over =
+      ui_button_at(*world_, {core_.screen().width(), core_.screen().height()}, x, y);
+  const std::uint64_t id = over ? over->id() : 0;
+  if (id == hovered_) return;
+  hovered_ = id;
+  if (Sound* sound = world_->services().sound_service; sound && over) sound->play("ui_hover");
 }
 
 void WindowBackend::record_ad_ending() {

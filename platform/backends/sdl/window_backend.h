@@ -67,6 +67,8 @@ class WindowBackend final : public Backend {
   void key_up(const std::string& key);
   void record_ad_ending();
   void pointer_press(float x, float y);
+  // The pointer moved over a button it was not over: the UI's hover sound.
+  void pointer_hover(float x, float y);
   void controller_axis(int axis, int value);
   void update_screen_size();
   void to_background(bool background);
@@ -100,6 +102,7 @@ class WindowBackend final : public Backend {
   double now_ = 0.0;
   bool quit_ = false;
   PointerState pointer_;
+  std::uint64_t hovered_ = 0;  // the object of the button under the pointer, 0 for none
   std::string notice_;
   double notice_until_ = 0.0;
   bool imgui_started_ = false;

@@ -10,6 +10,7 @@
 #include "platform/harness/script_runner.h"
 #include "platform/services/preferences.h"
 #include "platform/services/services.h"
+#include "platform/services/sound.h"
 #include "platform/simulated_ads/ad_script_commands.h"
 
 namespace velmaro {
@@ -88,7 +89,16 @@ bool DesktopServices::to_background(bool background) {
   return true;
 }
 
+void DesktopServices::sound_ad_page() {
+  const bool shown = ads_->screen().is_showing();
+  if (shown == ad_page_shown_) return;
+  ad_page_shown_ = shown;
+  if (Sound* sound = world_->services().sound_service) sound->play(shown ? "ad_open" : "ad_close");
+}
+
 void DesktopServices::begin_frame(double unscaled_now_seconds) {
+  // Shown by the game in the last frame, or ended by the script since.
+  sound_ad_page();
   for (const bool background : std::exchange(lifecycle_due_, {})) {
     world_->application_paused(background);
     // A phone may end an app in the background without another word: what was earned is
@@ -106,6 +116,7 @@ void DesktopServices::begin_frame(double unscaled_now_seconds) {
       if (!press_ui_at(*world_, size, x, y)) gui_.press_at_next_pass(x, y);
   }
   ads_->begin_frame(unscaled_now_seconds);
+  sound_ad_page();
   // Nothing moves under an ad or the pause screen, nor after it by a key held through it.
   if (ads_->screen().is_showing() || world_->time().scale() == 0.0f) input_.hold_back_action_keys();
 }

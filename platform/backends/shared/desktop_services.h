@@ -53,6 +53,9 @@ class DesktopServices {
   bool in_background() const { return background_; }
 
  private:
+  // An ad that came on screen or went since the last look plays the UI's open or close.
+  void sound_ad_page();
+
   QueuedInput input_;
   RecordedAudio audio_;
   SizedScreen screen_;
@@ -65,6 +68,7 @@ class DesktopServices {
   std::vector<std::pair<float, float>> clicks_;  // pointer presses due at the next frame
   std::vector<bool> lifecycle_due_;  // goings to the background (true) and back, in order
   bool background_ = false;          // where the application is once those are done
+  bool ad_page_shown_ = false;       // whether an ad was on screen at the last look
   SceneId shown_scene_ = 0;          // the active scene at the last frame's start: a change
                                      // holds back the keys held through it
 };
