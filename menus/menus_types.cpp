@@ -3,6 +3,7 @@
 #include "menus/gui_skin_asset.h"
 #include "menus/hint_panel.h"
 #include "menus/loading_button_page.h"
+#include "menus/loading_progress.h"
 #include "menus/menu_script.h"
 #include "menus/pause_script.h"
 #include "menus/scene2.h"
@@ -19,6 +20,7 @@ void register_menus_types(TypeRegistry& registry) {
   registry.add<scene2>("scene2");
   registry.add<scene3>("scene3");
   registry.add<HintPanel>("HintPanel");
+  registry.add<LoadingProgress>("LoadingProgress");
 }
 
 }  // namespace velmaro

@@ -43,12 +43,19 @@ MENU = {
     "Panel_4_3": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
 }
 
+LOADING = {
+    "LoadingCanvas": stretch(),
+    "LoadingText": at(0.5, 0.5, 900, 90, 0, -70, 52),
+    "LoadingBar": at(0.5, 0.5, 900, 40, 0, 20, 30),
+}
+
 GAME = {
     "Canvas": stretch(),
     "BalanceText": at(0, 0, 420, 90, 40, 40, 60, pivot=(0, 0)),
     "RewardButton": at(0, 0, 560, 90, 40, 150, 34, pivot=(0, 0)),
     "RewardPanel": panel(at(0.5, 0.5, 900, 180, 0, 0, 40)),
-    "PauseButton": at(1, 0, 220, 90, -40, 40, 40, pivot=(1, 0)),
+    # Below the corner where a full-screen ad shows its Skip and Close.
+    "PauseButton": at(1, 0, 220, 90, -40, 190, 40, pivot=(1, 0)),
     # Top middle, between the balance and Pause; its marker's name shows just under it.
     "CompassStrip": at(0.5, 0, 440, 64, 0, 120, 26, pivot=(0.5, 0)),
     # The first game's hint, in the middle, above the prompts at the bottom.
@@ -95,6 +102,8 @@ def layout_for(name):
         return MENU[name]
     if name in GAME:
         return GAME[name]
+    if name in LOADING:
+        return LOADING[name]
     if name.startswith("Buy") and name.endswith("Button"):
         return PROMPT
     if name.startswith("Drive") and name.endswith("Button"):
@@ -108,7 +117,7 @@ def layout_for(name):
 
 def is_ui(o):
     types = {c["type"] for c in o.get("components", [])}
-    return bool(types & {"UiText", "UiButton", "UiHoldKey", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
+    return bool(types & {"UiText", "UiButton", "UiHoldKey", "UiProgressBar", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
 
 
 def lay_out(scene):

@@ -70,6 +70,14 @@ void UiHoldKey::describe(TypeBuilder<UiHoldKey>& type) {
   type.field("key", &UiHoldKey::key);
 }
 
+nlohmann::json UiProgressBar::dump_state() const {
+  return {{"fraction", fraction}};
+}
+
+void UiProgressBar::describe(TypeBuilder<UiProgressBar>& type) {
+  type.field("fraction", &UiProgressBar::fraction);
+}
+
 void AudioSource::play() {
   ++plays_;
   services().audio().play(object().name(), clip);
@@ -85,6 +93,7 @@ void register_engine_types(TypeRegistry& registry) {
   registry.add<UiButton>("UiButton");
   registry.add<UiLayout>("UiLayout");
   registry.add<UiHoldKey>("UiHoldKey");
+  registry.add<UiProgressBar>("UiProgressBar");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");
   registry.add<CharacterBody>("CharacterBody");

@@ -45,6 +45,15 @@ class UiHoldKey : public Component {
   static void describe(TypeBuilder<UiHoldKey>& type);
 };
 
+// A bar filled from the left to `fraction` (0 to 1) of its rectangle, as a loading page's.
+class UiProgressBar : public Component {
+ public:
+  float fraction = 0.0f;
+
+  nlohmann::json dump_state() const override;
+  static void describe(TypeBuilder<UiProgressBar>& type);
+};
+
 class AudioSource : public Component {
  public:
   std::string clip;

@@ -69,12 +69,15 @@ std::vector<FigurePart> seated_humanoid_parts(const FigurePose& pose) {
     const vec3 hip = hips + vec3(side * 0.17f, 0, 0);
     const vec3 knee = hips + vec3(side * 0.6f, -0.14f, 0.42f);
     const vec3 foot = hips + vec3(side * 0.6f, -0.36f, 0.17f);
-    parts.push_back({MeshKind::capsule, segment(hip, knee, {0.22f, 0.38f})});
-    parts.push_back({MeshKind::capsule, segment(knee, foot, {0.2f, 0.34f})});
+    parts.push_back(
+        {MeshKind::capsule, segment(hip, knee, {0.22f, 0.38f}), false, FigureLook::trousers});
+    parts.push_back(
+        {MeshKind::capsule, segment(knee, foot, {0.2f, 0.34f}), false, FigureLook::trousers});
   }
   parts.push_back({MeshKind::box, block(hips + vec3(0, 0.21f, 0), {0.6f, 0.42f, 0.55f})});
   parts.push_back(
       {MeshKind::sphere, block(hips + vec3(0, 0.45f, 0.02f), {0.42f, 0.16f, 0.6f}), true});
+  add_face(parts, hips + vec3(0, 0.45f, 0.02f), {0.42f, 0.16f, 0.6f});
   for (float side : {-1.0f, 1.0f}) {
     const vec3 shoulder = hips + vec3(side * 0.38f, 0.37f, 0);
     const std::optional<vec3>& bone = side < 0 ? pose.left_hand : pose.right_hand;
@@ -86,6 +89,23 @@ std::vector<FigurePart> seated_humanoid_parts(const FigurePose& pose) {
 }
 
 }  // namespace
+
+void add_face(std::vector<FigurePart>& parts, vec3 head, vec3 size) {
+  const vec3 half = size * 0.5f;
+  for (float side : {-1.0f, 1.0f})
+    parts.push_back({MeshKind::sphere,
+                     block(head + vec3(side * half.x * 0.42f, half.y * 0.2f, half.z * 0.86f),
+                           vec3(size.x * 0.16f, size.y * 0.14f, size.z * 0.1f)),
+                     false, FigureLook::eyes});
+  parts.push_back({MeshKind::box,
+                   block(head + vec3(0.0f, -half.y * 0.12f, half.z * 0.96f),
+                         vec3(size.x * 0.12f, size.y * 0.2f, size.z * 0.16f)),
+                   true});
+  parts.push_back({MeshKind::sphere,
+                   block(head + vec3(0.0f, half.y * 0.32f, -half.z * 0.24f),
+                         vec3(size.x * 1.1f, size.y * 0.8f, size.z * 0.9f)),
+                   false, FigureLook::hair});
+}
 
 Gait gait_of(const Animator* animator) {
   if (!animator || animator->layer_count() == 0) return Gait::idle;
@@ -134,11 +154,12 @@ std::vector<FigurePart> humanoid_parts(const FigurePose& pose) {
   const float leg = 0.46f;
   for (float side : {-1.0f, 1.0f}) {
     const vec3 hip(side * 0.14f, hip_y, 0);
-    parts.push_back(
-        {MeshKind::capsule, segment(hip, swung(hip, leg, swing * side), {0.22f, 0.38f})});
+    parts.push_back({MeshKind::capsule, segment(hip, swung(hip, leg, swing * side), {0.22f, 0.38f}),
+                     false, FigureLook::trousers});
   }
   parts.push_back({MeshKind::box, block({0, 0.17f + bob, 0}, {0.6f, 0.42f, 0.55f})});
   parts.push_back({MeshKind::sphere, block({0, 0.41f + bob, 0.02f}, {0.42f, 0.16f, 0.6f}), true});
+  add_face(parts, {0, 0.41f + bob, 0.02f}, {0.42f, 0.16f, 0.6f});
   for (float side : {-1.0f, 1.0f}) {
     const vec3 shoulder(side * 0.38f, 0.33f + bob, 0);
     const std::optional<vec3>& bone = side < 0 ? pose.left_hand : pose.right_hand;

@@ -28,10 +28,14 @@ struct FigurePose {
   std::optional<vec3> right_hand;
 };
 
+// What a part of a figure is drawn with besides its renderer's own material (the clothes).
+enum class FigureLook { own, hair, eyes, trousers };
+
 struct FigurePart {
   MeshKind mesh;
   glm::mat4 transform;  // unit mesh to the figure's unit box
   bool skin = false;    // drawn with the skin material instead of the renderer's own
+  FigureLook look = FigureLook::own;
 };
 
 // The gait of the animator's layer-0 state, by name and then by tag ("Walk", "Run",
@@ -47,6 +51,9 @@ vec3 seated_hips();
 vec3 horse_saddle();
 
 std::vector<FigurePart> humanoid_parts(const FigurePose& pose);
+// A face on the head whose ellipsoid is centred at `head` with that size, looking along +Z:
+// eyes, a nose and hair over the top and the back, so that front and back read apart.
+void add_face(std::vector<FigurePart>& parts, vec3 head, vec3 size);
 std::vector<FigurePart> horse_parts(const FigurePose& pose);
 
 }  // namespace velmaro::render

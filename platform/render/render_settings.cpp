@@ -58,6 +58,14 @@ RenderSettings read_render_settings(const nlohmann::json& root, const std::strin
   const auto& skin = read.at("skin_material");
   if (!skin.is_string()) read.fail("skin_material", "expected a material name");
   settings.skin_material = skin.get<std::string>();
+  for (const auto& [key, name] : {std::pair("hair_material", &settings.hair_material),
+                                  std::pair("eye_material", &settings.eye_material),
+                                  std::pair("trousers_material", &settings.trousers_material)}) {
+    if (!root.contains(key)) continue;
+    const auto& value = read.at(key);
+    if (!value.is_string()) read.fail(key, "expected a material name");
+    *name = value.get<std::string>();
+  }
   const auto& motions = read.at("state_motions");
   if (!motions.is_object()) read.fail("state_motions", "expected an object of state names");
   for (const auto& [state, entry] : motions.items()) {

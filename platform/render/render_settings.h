@@ -48,6 +48,9 @@ struct RenderSettings {
   float field_of_view = 60.0f;         // vertical, degrees
   int max_particles_per_system = 400;
   std::string skin_material = "Skin";                             // heads and hands of figures
+  std::string hair_material = "Hair";                             // the figures' hair
+  std::string eye_material = "Eye";                               // and their eyes
+  std::string trousers_material = "Trousers";                     // and their legs
   std::map<std::string, StateMotion, std::less<>> state_motions;  // by animator state name
   // By quality level name, each read from its own object of the file: "render_scale",
   // "stretch_filter" ("nearest" or "linear") and "depth_prepass" (true or false).

@@ -396,8 +396,22 @@ void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int ma
     pose.right_hand = hand(HumanBone::right_hand);
   }
   const auto parts = renderer.mesh == MeshKind::humanoid ? humanoid_parts(pose) : horse_parts(pose);
+  const auto look = [&](const FigurePart& part) {
+    if (part.skin) return skin;
+    switch (part.look) {
+      case FigureLook::hair:
+        return material_index(settings_.hair_material);
+      case FigureLook::eyes:
+        return material_index(settings_.eye_material);
+      case FigureLook::trousers:
+        return material_index(settings_.trousers_material);
+      case FigureLook::own:
+        break;
+    }
+    return material;
+  };
   for (const FigurePart& part : parts)
-    frame.add(part.mesh, part.skin ? skin : material, fit * part.transform, vec2(0.0f));
+    frame.add(part.mesh, look(part), fit * part.transform, vec2(0.0f));
 }
 
 FrameStats WorldRenderer::draw(const World& world, int width, int height, const LevelLook& look) {

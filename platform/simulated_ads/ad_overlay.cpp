@@ -1,5 +1,6 @@
 #include "platform/simulated_ads/ad_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -39,7 +40,23 @@ AdOverlayConfig load_ad_overlay_config(const std::filesystem::path& file) {
       static_cast<float>(number_at(json, file, "close_button_size", config.close_button_size));
   config.banner_scale =
       static_cast<float>(number_at(json, file, "banner_scale", config.banner_scale));
+  if (json.contains("rewarded_placements")) {
+    const auto& names = json["rewarded_placements"];
+    const auto wrong = std::runtime_error(
+        file.string() + ": \"rewarded_placements\" must be a list of placement names");
+    if (!names.is_array()) throw wrong;
+    for (const auto& name : names) {
+      if (!name.is_string()) throw wrong;
+      config.rewarded_placements.push_back(name.get<std::string>());
+    }
+  }
   return config;
+}
+
+GuiRect ad_button_rect(const AdOverlayConfig& config, int screen_width, int screen_height) {
+  const float size = config.close_button_size * static_cast<float>(screen_height) / 1080.0f;
+  const float margin = size * 0.25f;
+  return {static_cast<float>(screen_width) - size * 2.5f - margin, margin, size * 2.5f, size};
 }
 
 std::optional<AdOverlay> ad_overlay(const AdScreen& screen, const AdOverlayConfig& config,
@@ -47,21 +64,21 @@ std::optional<AdOverlay> ad_overlay(const AdScreen& screen, const AdOverlayConfi
   const ShownAd* ad = screen.current();
   if (!ad) return std::nullopt;
   const double shown_for = now - screen.current_since();
-  const float size = config.close_button_size * static_cast<float>(screen_height) / 1080.0f;
-  const float margin = size * 0.25f;
-  const GuiRect corner{static_cast<float>(screen_width) - size * 2.5f - margin, margin, size * 2.5f,
-                       size};
+  const GuiRect corner = ad_button_rect(config, screen_width, screen_height);
 
   AdOverlay overlay;
-  static constexpr const char* kTitles[] = {"Interstitial", "Rewarded video", "Video"};
-  overlay.title = std::string(kTitles[static_cast<int>(ad->kind)]) + " - " + ad->unit;
+  const auto& paying = config.rewarded_placements;
+  const bool rewarded = ad->kind == AdKind::rewarded_video ||
+                        (ad->kind == AdKind::video_placement &&
+                         std::find(paying.begin(), paying.end(), ad->unit) != paying.end());
+  const char* what = rewarded ? "Rewarded video" : is_video(ad->kind) ? "Video" : "Interstitial";
+  overlay.title = std::string(what) + " - " + ad->unit;
   const double wait =
       is_video(ad->kind) ? config.video_seconds : config.interstitial_close_after_seconds;
   const double left = wait - shown_for;
   if (left > 0) {
     const int seconds = static_cast<int>(std::ceil(left));
-    overlay.countdown =
-        (is_video(ad->kind) ? "Reward in " : "Close in ") + std::to_string(seconds) + " s";
+    overlay.countdown = (rewarded ? "Reward in " : "Close in ") + std::to_string(seconds) + " s";
     if (is_video(ad->kind)) overlay.button = AdOverlayButton{corner, "Skip", AdOutcome::skipped};
   } else {
     overlay.button = AdOverlayButton{corner, "Close",

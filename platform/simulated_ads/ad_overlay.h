@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/gui.h"
 #include "platform/simulated_ads/ad_screen.h"
@@ -17,6 +18,8 @@ struct AdOverlayConfig {
   double video_seconds = 15.0;                    // a video may be closed as watched after this
   float close_button_size = 96.0f;                // pixels at 1080 rows
   float banner_scale = 2.0f;                      // screen pixels per banner unit at 1080 rows
+  // Video placements whose finished showing pays a reward, as a rewarded video's does.
+  std::vector<std::string> rewarded_placements;
 };
 
 // Reads config/ad_overlay.json; throws std::runtime_error naming the file and key.
@@ -29,10 +32,16 @@ struct AdOverlayButton {
 };
 
 struct AdOverlay {
-  std::string title;                      // what is showing, marked as a test ad
-  std::string countdown;                  // e.g. "Reward in 12 s"; empty when nothing is counted
+  std::string title;  // what is showing, marked as a test ad
+  // A rewarded video counts down to its reward ("Reward in 12 s"), any other ad to when it may
+  // be closed ("Close in 2 s"); empty when nothing is counted.
+  std::string countdown;
   std::optional<AdOverlayButton> button;  // close, or skip while a video still runs
 };
+
+// Where the overlay's Skip or Close button stands: the top right corner. The game's own HUD
+// keeps out of it, so that a second tap there never reaches the game.
+GuiRect ad_button_rect(const AdOverlayConfig& config, int screen_width, int screen_height);
 
 // The overlay of the ad on screen at game time `now`, or none.
 std::optional<AdOverlay> ad_overlay(const AdScreen& screen, const AdOverlayConfig& config,

@@ -7,6 +7,7 @@
 
 #include "platform/engine/ui.h"
 #include "platform/engine/ui_layout.h"
+#include "platform/simulated_ads/ad_overlay.h"
 #include "tests/play/play_game.h"
 
 namespace velmaro::testing {
@@ -73,7 +74,13 @@ TEST(HudLayout, NoElementOfAScreenLeavesItOrOverlapsAnotherFrom4By3To21By9) {
            {ScreenSize{960, 720}, ScreenSize{1280, 720}, ScreenSize{1680, 720}}) {
         SCOPED_TRACE(std::string(hud.what) + " at " + std::to_string(size.width) + " x " +
                      std::to_string(size.height));
-        std::vector<std::pair<std::string, GuiRect>> rects;
+        // A full-screen ad's Skip and Close stand over the screen's corner: nothing of the
+        // game's own is under them, for the tap after the one that closes the ad.
+        const auto config = simulated_ads::load_ad_overlay_config(
+            std::filesystem::path(VELMARO_SOURCE_DIR) / "config/ad_overlay.json");
+        std::vector<std::pair<std::string, GuiRect>> rects = {
+            {"an ad's Skip or Close",
+             simulated_ads::ad_button_rect(config, size.width, size.height)}};
         for (const std::string& name : hud.elements) {
           const Object& element = play.object(name);
           const auto rect = ui_rect(element, size);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "menus/hint_panel.h"
+#include "platform/engine/ui_layout.h"
 #include "platform/engine/ui_pointer.h"
 #include "platform/packages/compass.h"
 #include "platform/packages/sign.h"
@@ -102,6 +103,38 @@ TEST(ReadableWorld, TheHintNamesTheControlsInUseAndOnceClosedStaysClosed) {
   play.game.world().scenes().load("City");
   play.seconds(1.0f);
   EXPECT_FALSE(play.object("HintPanel").active());
+}
+
+}  // namespace
+}  // namespace velmaro::testing
+
+namespace velmaro::testing {
+namespace {
+
+TEST(ReadableWorld, TheLoadingPageFillsItsBarUntilTheCityIsIn) {
+  HeadlessGame game(project_options("loading-bar"));
+  ASSERT_TRUE(game.start());
+  game.world().scenes().load("LoadingBars/scene2");
+  game.run_frames(2);
+  for (const ScreenSize size : {ScreenSize{960, 720}, ScreenSize{1680, 720}}) {
+    const GuiRect text = *ui_rect(*game.world().find_object("LoadingText"), size);
+    const GuiRect bar = *ui_rect(*game.world().find_object("LoadingBar"), size);
+    EXPECT_GE(bar.left, 0.0f);
+    EXPECT_LE(bar.left + bar.width, float(size.width));
+    EXPECT_LE(text.top + text.height, bar.top) << "the words stand over the bar";
+  }
+  float last = -1.0f;
+  for (int step = 0; step < 5; ++step) {
+    const Object* bar = game.world().find_object("LoadingBar");
+    ASSERT_NE(bar, nullptr) << "after " << step * 10 << " frames";
+    const float fraction = bar->get<UiProgressBar>().fraction;
+    EXPECT_GT(fraction, last);
+    EXPECT_LE(fraction, 1.0f);
+    last = fraction;
+    game.run_frames(10);
+  }
+  game.run_frames(60);
+  EXPECT_EQ(game.world().scenes().active_name(), "City");
 }
 
 }  // namespace

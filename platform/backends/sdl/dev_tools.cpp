@@ -172,7 +172,9 @@ bool DevTools::feed_imgui(const SDL_Event& event) {
       io.KeyCtrl = (mods & KMOD_CTRL) != 0;
       io.KeyAlt = (mods & KMOD_ALT) != 0;
       io.KeySuper = (mods & KMOD_GUI) != 0;
-      return event.type == SDL_KEYDOWN && io.WantCaptureKeyboard;
+      // A tool keeps the keys only while the pointer is over its window (typing in a field).
+      return event.type == SDL_KEYDOWN && io.WantCaptureKeyboard &&
+             over_tool(io.MousePos.x, io.MousePos.y);
     }
     default:
       return false;

@@ -199,7 +199,14 @@ void Inspector::draw_component(Component& component) {
         std::string text = field_text(field, component);
         ImGui::InputText(field.name.c_str(), &text);
         if (ImGui::IsItemDeactivatedAfterEdit()) edit_field(component, field, text);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", field.type.c_str());
+        if (ImGui::IsItemHovered()) {
+          ImGui::BeginTooltip();
+          ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30.0f);
+          ImGui::TextDisabled("%s", field.type.c_str());
+          ImGui::TextUnformatted(text.c_str());
+          ImGui::PopTextWrapPos();
+          ImGui::EndTooltip();
+        }
       }
       ImGui::PopID();
     }
@@ -231,14 +238,16 @@ void Inspector::draw_store() {
     ImGui::TableNextColumn();
     ImGui::TextUnformatted(key.c_str());
     ImGui::TableNextColumn();
-    ImGui::Text("\"%s\"", value.c_str());
+    ImGui::TextWrapped("\"%s\"", value.c_str());
   }
   ImGui::EndTable();
 }
 
 void Inspector::draw_ads() {
   const std::string state = ads_.snapshot().dump(2);
+  ImGui::PushTextWrapPos(0.0f);
   ImGui::TextUnformatted(state.c_str());
+  ImGui::PopTextWrapPos();
 }
 
 void Inspector::draw_log() {

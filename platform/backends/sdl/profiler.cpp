@@ -57,7 +57,8 @@ void Profiler::step(float seconds) {
 
 void Profiler::frame_begun() {
   if (!measuring_) return;
-  if (in_frame_) finish_frame();
+  // Several frames of the world may run before one is drawn: they count as one displayed frame.
+  if (in_frame_) return;
   in_frame_ = true;
   frame_start_ = Clock::now();
   current_ = {};
@@ -96,6 +97,14 @@ ToolRect Profiler::draw() {
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.45f, io.DisplaySize.y * 0.35f),
                            ImGuiCond_FirstUseEver);
+  // Wide enough for its widest line with the largest figures it shows.
+  const float widest =
+      ImGui::CalcTextSize(
+          "worst of the last second: 000.00 ms (logic 000.00, physics 000.00, rendering 000.00)")
+          .x +
+      ImGui::GetStyle().WindowPadding.x * 2.0f;
+  ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(widest, io.DisplaySize.x), 0.0f),
+                                      ImVec2(FLT_MAX, FLT_MAX));
   const bool open = ImGui::Begin("Profiler", nullptr, ImGuiWindowFlags_NoFocusOnAppearing);
   const ToolRect rect = current_window_rect();
   if (!open) {

@@ -195,7 +195,12 @@ void paint_elements(Painter& paint, const PaintInput& in) {
       paint_compass(paint, *compass, *rect, font);
       continue;
     }
-    if (hold) {
+    if (const UiProgressBar* bar = object->find<UiProgressBar>()) {
+      paint.box(*rect, kPanel, rect->height * 0.5f, true);
+      GuiRect filled = *rect;
+      filled.width *= std::clamp(bar->fraction, 0.0f, 1.0f);
+      if (filled.width >= 1.0f) paint.box(filled, kButtonHover, rect->height * 0.5f, false);
+    } else if (hold) {
       const bool held = in.held_keys.count(hold->key) != 0;
       paint.box(*rect, held ? kButtonPressed : kButton, rect->height * 0.5f, true);
     } else if (button) {
@@ -234,8 +239,11 @@ void paint_banners(Painter& paint, const PaintInput& in, float scale) {
     const float top = position.rfind("top", 0) == 0 ? 0.0f : static_cast<float>(in.height) - h;
     const GuiRect rect{left, top, w, h};
     paint.box(rect, kAdBackground, 0.0f, true);
-    paint.text_centred(rect, "Test ad - banner " + banner.value("unit", std::string()), h * 0.4f,
-                       kAdMark);
+    // Smaller words for a long unit name, so that they stay on one line inside the box.
+    const std::string words = "Test ad - banner " + banner.value("unit", std::string());
+    const float wide = paint.font.CalcTextSizeA(h * 0.4f, FLT_MAX, 0.0f, words.c_str()).x;
+    const float size = wide > w * 0.94f ? h * 0.4f * w * 0.94f / wide : h * 0.4f;
+    paint.text_centred(rect, words, size, kAdMark);
   }
 }
 

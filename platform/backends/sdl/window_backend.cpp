@@ -31,7 +31,8 @@ namespace velmaro {
 namespace {
 
 constexpr double kNoticeSeconds = 2.5;
-constexpr int kStickThreshold = 12000;  // of 32767: a deliberate push, past the stick's drift
+constexpr double kAfterAdSeconds = 0.5;  // unscaled game seconds
+constexpr int kStickThreshold = 12000;   // of 32767: a deliberate push, past the stick's drift
 
 struct WindowLook {
   std::string font_file;
@@ -374,14 +375,19 @@ void WindowBackend::key_up(const std::string& key) {
 }
 
 void WindowBackend::pointer_press(float x, float y) {
+  // The tap just after the one that closed an ad was meant for the ad too: it does not fall
+  // through to the game.
+  if (now_ - ad_ended_at_ < kAfterAdSeconds) return;
   simulated_ads::AdScreen& ads = core_.ads().screen();
   if (ads.is_showing()) {
     // Ended now rather than at the frame's start, which comes before anything else can
     // change the ad, so that the recording names the ending the player chose.
     if (simulated_ads::press_ad_overlay(ads, core_.ad_overlay_config(), core_.screen().width(),
                                         core_.screen().height(), now_, x, y) &&
-        !ads.is_showing())
+        !ads.is_showing()) {
+      ad_ended_at_ = now_;
       record_ad_ending();
+    }
     return;
   }
   core_.click(x, y);

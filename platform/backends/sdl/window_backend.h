@@ -98,6 +98,7 @@ class WindowBackend final : public Backend {
   std::set<std::string> stick_keys_;                // keys a controller's stick holds down
   std::map<SDL_FingerID, glm::vec2> hold_fingers_;  // drawable pixels
   std::set<std::string> held_by_controls_;          // keys the hold controls hold down
+  double ad_ended_at_ = -1e9;                       // unscaled game seconds
   World* world_ = nullptr;
   double now_ = 0.0;
   bool quit_ = false;
