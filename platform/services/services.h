@@ -1,4 +1,5 @@
-// Every platform service the game calls, handed to the world by the program that runs it.
+// Every service the game calls, handed to the world by the program that runs it: the
+// platform's, and the wallet that receives the rewards of ads, which the ads may not include.
 // A service the running program does not offer is null; asking for it throws.
 #pragma once
 

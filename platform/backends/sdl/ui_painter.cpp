@@ -141,6 +141,20 @@ void paint_signs(Painter& paint, const PaintInput& in) {
   }
   std::sort(shown.begin(), shown.end(),
             [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
+  // Words in the world never run under the HUD: a sign whose words would is left out.
+  std::vector<GuiRect> hud;
+  for (const Object* object : in.world.objects()) {
+    if (!object->active()) continue;
+    if (!object->find<UiText>() && !object->find<UiButton>() && !object->find<Compass>()) continue;
+    if (const auto rect = ui_rect(*object, {in.width, in.height})) hud.push_back(*rect);
+  }
+  const auto under_hud = [&](const GuiRect& words) {
+    for (const GuiRect& r : hud)
+      if (words.left < r.left + r.width && r.left < words.left + words.width &&
+          words.top < r.top + r.height && r.top < words.top + words.height)
+        return true;
+    return false;
+  };
   for (const Placed& placed : shown) {
     const Object& object = placed.sign->object();
     const vec3 at = object.position();
@@ -167,6 +181,13 @@ void paint_signs(Painter& paint, const PaintInput& in) {
       lines.emplace_back(text.data() + start, end - start);
       start = end + 1;
     }
+    float widest = 0.0f;
+    for (const std::string_view part : lines)
+      widest = std::max(
+          widest,
+          paint.font.CalcTextSizeA(size, FLT_MAX, 0.0f, part.data(), part.data() + part.size()).x);
+    const float tall = size * float(lines.size());
+    if (under_hud({centre->x - widest * 0.5f, centre->y - tall * 0.5f, widest, tall})) continue;
     float y = centre->y - size * float(lines.size()) * 0.5f;
     for (const std::string_view part : lines) {
       const ImVec2 extent =
