@@ -1,6 +1,6 @@
 #include "save_travel/nrbf_stream.h"
 
-#include <bit>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "save_travel/save_file_error.h"
@@ -25,8 +25,11 @@ void Writer::int32(std::int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) byte(static_cast<std::uint8_t>(bits >> shift));
 }
 
+// The bits of a float as an int32 and back (std::bit_cast is missing from the web's C++ library).
 void Writer::single(float value) {
-  int32(std::bit_cast<std::int32_t>(value));
+  std::int32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  int32(bits);
 }
 
 void Writer::string(std::string_view text) {
@@ -64,7 +67,10 @@ std::int32_t Reader::int32(std::string_view what) {
 }
 
 float Reader::single(std::string_view what) {
-  return std::bit_cast<float>(int32(what));
+  const std::int32_t bits = int32(what);
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 std::size_t Reader::string_length(std::string_view what) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/engine/background_work.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -124,7 +125,7 @@ std::shared_ptr<SceneOperation> Scenes::load_in_background(const std::string& na
   auto operation = std::make_shared<SceneOperation>(
       additive ? SceneOperation::Kind::additive_load : SceneOperation::Kind::load, name);
   operation->requested_frame_ = world_.time().frame_count();
-  operation->data_ = std::async(std::launch::async, [root = root_, name, &types = world_.types()] {
+  operation->data_ = std::async(kBackgroundLaunch, [root = root_, name, &types = world_.types()] {
     return read_scene(root, name, types);
   });
   operations_.push_back(operation);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/files/excerpt.h"
+#include "platform/text/float_chars.h"
 
 namespace velmaro {
 
@@ -51,12 +52,9 @@ int parse_int_argument(const std::string& word, const std::string& what) {
 }
 
 float parse_float_argument(const std::string& word, const std::string& what) {
-  float value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || word.empty() ||
-      !std::isfinite(value))
-    throw ScriptArgumentError(what + " must be a number, not " + quoted_excerpt(word));
-  return value;
+  const auto value = parse_float(word);
+  if (!value) throw ScriptArgumentError(what + " must be a number, not " + quoted_excerpt(word));
+  return *value;
 }
 
 }  // namespace velmaro

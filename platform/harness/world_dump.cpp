@@ -1,6 +1,5 @@
 #include "platform/harness/world_dump.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "platform/engine/scenes.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/screen.h"
 #include "platform/services/services.h"
+#include "platform/text/float_chars.h"
 
 namespace velmaro {
 namespace {
@@ -78,9 +78,7 @@ void shorten_floats(nlohmann::json& value) {
   const double d = value.get<double>();
   const float f = static_cast<float>(d);
   if (static_cast<double>(f) != d) return;
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
-  value = std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
+  value = std::strtod(shortest_float_text(f).c_str(), nullptr);
 }
 
 std::string dump_line(const nlohmann::json& dump) {

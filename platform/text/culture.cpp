@@ -1,9 +1,40 @@
 #include "platform/text/culture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace velmaro {
+namespace {
+
+bool all_letters(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool all_digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+bool is_well_formed_culture_name(std::string_view name) {
+  auto next_part = [&name]() {
+    std::string_view part = name.substr(0, name.find('_'));
+    name.remove_prefix(std::min(name.size(), part.size() + 1));
+    return part;
+  };
+  std::string_view language = next_part();
+  if (language.size() < 2 || language.size() > 3 || !all_letters(language)) {
+    return false;
+  }
+  std::string_view part = next_part();
+  if (part.size() == 4 && all_letters(part)) part = next_part();
+  bool region = (part.size() == 2 && all_letters(part)) || (part.size() == 3 && all_digits(part));
+  if (!part.empty() && !region) return false;
+  return name.empty();
+}
 
 std::string normalise_culture_name(std::string_view name) {
   name = name.substr(0, name.find_first_of(".@"));

@@ -14,6 +14,10 @@ inline constexpr std::string_view kFallbackCulture = "en_US";
 // IntegerFormatter for what happens to a name that is no culture.
 std::string normalise_culture_name(std::string_view name);
 
+// A language, then an optional script and an optional region: "de", "de_DE", "sr_Latn_RS",
+// "es_419".
+bool is_well_formed_culture_name(std::string_view name);
+
 // The first non-empty of LC_ALL, LC_NUMERIC and LANG, normalised; en_US when all are empty.
 std::string culture_from_environment();
 

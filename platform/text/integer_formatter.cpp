@@ -1,7 +1,5 @@
 #include "platform/text/integer_formatter.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -16,35 +14,6 @@
 
 namespace velmaro {
 namespace {
-
-bool all_letters(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
-}
-
-bool all_digits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
-// language, then an optional script and an optional region: "de", "de_DE", "sr_Latn_RS",
-// "es_419".
-bool is_well_formed(std::string_view name) {
-  auto next_part = [&name]() {
-    std::string_view part = name.substr(0, name.find('_'));
-    name.remove_prefix(std::min(name.size(), part.size() + 1));
-    return part;
-  };
-  std::string_view language = next_part();
-  if (language.size() < 2 || language.size() > 3 || !all_letters(language)) {
-    return false;
-  }
-  std::string_view part = next_part();
-  if (part.size() == 4 && all_letters(part)) part = next_part();
-  bool region = (part.size() == 2 && all_letters(part)) || (part.size() == 3 && all_digits(part));
-  if (!part.empty() && !region) return false;
-  return name.empty();
-}
 
 // ICU reads an unknown culture as its root data without complaint, so ask what it has.
 bool has_language_data(const icu::Locale& locale) {
@@ -69,21 +38,21 @@ std::unique_ptr<icu::DecimalFormat> make_format(const icu::Locale& locale) {
 
 }  // namespace
 
-struct IntegerFormatter::Icu {
+struct IntegerFormatter::Format {
   std::unique_ptr<icu::DecimalFormat> format;
 };
 
 IntegerFormatter::IntegerFormatter(std::string culture)
-    : culture_(normalise_culture_name(culture)), icu_(std::make_unique<Icu>()) {
+    : culture_(normalise_culture_name(culture)), format_(std::make_unique<Format>()) {
   icu::Locale locale(culture_.c_str());
-  if (!is_well_formed(culture_) || locale.isBogus() || !has_language_data(locale)) {
+  if (!is_well_formed_culture_name(culture_) || locale.isBogus() || !has_language_data(locale)) {
     spdlog::error("text: '{}' is not a culture known here; numbers are shown as in {}", culture,
                   kFallbackCulture);
     culture_ = kFallbackCulture;
     locale = icu::Locale(culture_.c_str());
   }
-  icu_->format = make_format(locale);
-  if (!icu_->format) {
+  format_->format = make_format(locale);
+  if (!format_->format) {
     throw std::runtime_error("text: ICU cannot build the number format \"#,##0\" for " + culture_ +
                              "; its data is missing");
   }
@@ -95,7 +64,7 @@ IntegerFormatter& IntegerFormatter::operator=(IntegerFormatter&&) noexcept = def
 
 std::string IntegerFormatter::format(std::int32_t value) const {
   icu::UnicodeString text;
-  icu_->format->format(value, text);
+  format_->format->format(value, text);
   std::string result;
   text.toUTF8String(result);
   return result;

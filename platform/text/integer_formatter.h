@@ -11,9 +11,10 @@ namespace velmaro {
 
 class IntegerFormatter {
  public:
-  // Takes any form normalise_culture_name() accepts. A name that is no culture ICU knows
-  // (badly formed, or a language it has no data for) is logged as an error once, and
-  // numbers are then written as in en_US: a wrong setting must not stop the game.
+  // Takes any form normalise_culture_name() accepts. A name that is no culture ICU knows (on
+  // the web: the browser's Intl), badly formed or a language it has no data for, is logged
+  // as an error once, and numbers are then written as in en_US: a wrong setting must not
+  // stop the game.
   explicit IntegerFormatter(std::string culture);
   ~IntegerFormatter();
   IntegerFormatter(IntegerFormatter&&) noexcept;
@@ -24,10 +25,10 @@ class IntegerFormatter {
   std::string format(std::int32_t value) const;  // UTF-8
 
  private:
-  struct Icu;
+  struct Format;  // the platform's number formatting
 
   std::string culture_;
-  std::unique_ptr<Icu> icu_;
+  std::unique_ptr<Format> format_;
 };
 
 }  // namespace velmaro

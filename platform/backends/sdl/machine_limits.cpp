@@ -46,12 +46,16 @@ std::optional<std::uint64_t> lowest_limit(const std::filesystem::path& hierarchy
 }  // namespace
 
 std::optional<int> affinity_processor_count() {
+#ifdef __EMSCRIPTEN__
+  return std::nullopt;  // a web page runs on what the browser gives it, with no affinity to read
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof(set), &set) != 0) return std::nullopt;
   const int count = CPU_COUNT(&set);
   if (count <= 0) return std::nullopt;
   return count;
+#endif
 }
 
 std::optional<int> cgroup_memory_limit_mb(std::string_view proc_self_cgroup,

@@ -1,11 +1,11 @@
 #include "platform/backends/sdl/recorder.h"
 
-#include <charconv>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/text/float_chars.h"
 
 namespace velmaro {
 
@@ -90,9 +90,7 @@ std::string script_word(const std::string& word) {
 }
 
 std::string script_number(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  return shortest_float_text(value);
 }
 
 }  // namespace velmaro

@@ -1,0 +1,18 @@
+# Writes SITE/service_worker.js from TEMPLATE: the list of the site's files to keep offline,
+# and a version made of their digest, so that a new build replaces the old copy.
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files service_worker.js)
+list(SORT files)
+set(digests "")
+set(list "\"./\"")
+foreach(name IN LISTS files)
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  string(APPEND list ", \"${name}\"")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 version)
+file(READ ${TEMPLATE} text)
+string(REPLACE "@VERSION@" ${version} text "${text}")
+string(REPLACE "@FILES@" "${list}" text "${text}")
+file(WRITE ${SITE}/service_worker.js "${text}")
