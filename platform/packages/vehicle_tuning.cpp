@@ -31,6 +31,12 @@ struct Reader {
                             : "must be a finite number above 0");
     return x;
   }
+  float fraction(const std::string& key) const {
+    const nlohmann::json& value = at(key);
+    if (!value.is_number() || !(value.get<double>() >= 0.0 && value.get<double>() <= 1.0))
+      fail(key, "must be a number from 0 to 1");
+    return value.get<float>();
+  }
   float signed_number(const std::string& key) const {
     const nlohmann::json& value = at(key);
     if (!value.is_number() || !std::isfinite(value.get<float>())) fail(key, "must be a number");
@@ -57,7 +63,7 @@ physics::VehicleDesc read_wheels(const Reader& r) {
   desc.damping_compression = r.number("damping_compression", true);
   desc.damping_relaxation = r.number("damping_relaxation", true);
   desc.friction_slip = r.number("friction_slip");
-  desc.roll_influence = r.number("roll_influence", true);
+  desc.roll_influence = r.fraction("roll_influence");
   desc.keep_upright = r.flag("keep_upright");
   const float half_track = r.number("half_track");
   const float front = r.signed_number("front_axle");

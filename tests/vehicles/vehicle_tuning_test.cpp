@@ -47,6 +47,12 @@ TEST(VehicleTuning, ABadEntryNamesTheFileAndTheKey) {
       {"/kinds/sedan/wheels/keep_upright", 1, "kinds/sedan/wheels/keep_upright must be true"},
       {"/kinds/sedan/wheels", 3, "kinds/sedan/wheels must be an object"},
       {"/keys/left", "a", "keys/left must be a list of key names"},
+      {"/kinds/sedan/wheels/roll_influence", 1.5,
+       "kinds/sedan/wheels/roll_influence must be a number from 0 to 1"},
+      {"/kinds/sedan/wheels/roll_influence", 18446744073709551615u,
+       "kinds/sedan/wheels/roll_influence must be a number from 0 to 1"},
+      {"/kinds/sedan/wheels/roll_influence", -0.1,
+       "kinds/sedan/wheels/roll_influence must be a number from 0 to 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
