@@ -187,7 +187,7 @@ ColliderData read_collider(const json& value, const Where& where) {
 
 BodyData read_body(const json& value, const Where& where) {
   if (!value.is_object()) where.fail("expected an object");
-  only_keys(value, {"kind", "gravity", "mass"}, where);
+  only_keys(value, {"kind", "gravity", "mass", "gives_way"}, where);
   BodyData body;
   const auto kind = read_value<std::string>(value, "kind", "kinematic", where);
   if (kind == "kinematic")
@@ -198,6 +198,7 @@ BodyData read_body(const json& value, const Where& where) {
     where.field("kind").fail("expected \"kinematic\" or \"dynamic\", not " + quoted_excerpt(kind));
   body.gravity = read_value(value, "gravity", true, where);
   body.mass = read_value(value, "mass", 1.0f, where);
+  body.gives_way = read_value(value, "gives_way", false, where);
   if (body.kind == BodyKind::dynamic && !(body.mass >= kMinBodyMass && body.mass <= kMaxBodyMass))
     where.field("mass").fail(
         fmt::format("a dynamic body's mass must be from {} to {}", kMinBodyMass, kMaxBodyMass));

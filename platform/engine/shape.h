@@ -31,6 +31,9 @@ struct BodyData {
   BodyKind kind = BodyKind::kinematic;
   bool gravity = true;
   float mass = 1.0f;
+  // Kinematic: vehicles and other dynamic bodies pass through it unpushed, and it hears the
+  // collision (a pedestrian that steps aside).
+  bool gives_way = false;
 };
 
 struct ObjectShape {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/engine/contact.h"
 #include "platform/engine/game_time.h"
 #include "platform/engine/shape.h"
 #include "platform/engine/world.h"
@@ -49,6 +50,10 @@ LaneMotion read_motion(const Settings& settings, const Vehicle* vehicle) {
 // What a follower keeps clear of besides other followers: a vehicle and the on-foot character.
 constexpr float kVehicleReach = 2.5f;
 constexpr float kWalkerReach = 0.4f;
+// A walker run into by a vehicle is thrown this far off the vehicle's path (half a wide car
+// and a stride), and closes this share of the way back to its lane each second.
+constexpr float kPushedAside = 1.8f;
+constexpr float kBackToLaneRate = 1.5f;
 
 float yaw_of(vec3 direction) {
   return glm::degrees(std::atan2(direction.x, direction.z));
@@ -92,9 +97,22 @@ float LaneFollower::height() const {
   return (half - c.center.y) * std::abs(object().local_scale().y);
 }
 
+void LaneFollower::on_collision_begin(const Collision& collision) {
+  if (!collision.other.find<Vehicle>()) return;
+  const vec3 driving = collision.other.velocity();
+  const vec3 along = glm::length(vec3(driving.x, 0, driving.z)) > 0.1f
+                         ? glm::normalize(vec3(driving.x, 0, driving.z))
+                         : collision.other.forward();
+  // To whichever side of the vehicle's path it stands on, clear of the vehicle's half width.
+  const vec3 from = object().position() - collision.other.position();
+  vec3 side = vec3(along.z, 0, -along.x);
+  if (glm::dot(side, from) < 0.0f) side = -side;
+  aside_ = side * kPushedAside;
+}
+
 void LaneFollower::place() {
   const TrafficLane& lane_now = *on_;
-  object().set_pose(lane_now.point_at(along_) + vec3(0.0f, height(), 0.0f),
+  object().set_pose(lane_now.point_at(along_) + aside_ + vec3(0.0f, height(), 0.0f),
                     rotation_from_euler({0.0f, yaw_of(lane_now.direction_at(along_)), 0.0f}));
 }
 
@@ -136,6 +154,7 @@ void LaneFollower::on_frame() {
   const float step = std::clamp(speed_ * dt, 0.0f, std::max(0.0f, room + 0.5f * m.gap));
   if (step < speed_ * dt) speed_ = step / dt;
   along_ += step;
+  aside_ *= std::max(0.0f, 1.0f - kBackToLaneRate * dt);
   place();
 }
 

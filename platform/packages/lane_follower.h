@@ -8,6 +8,9 @@
 // Speeds come from config: a "road" follower with a `Vehicle` drives as that vehicle's kind in
 // config/vehicles.json (top speed, 0 to 50 km/h, braking distance); the gaps, corridors and
 // look-aheads, and the pedestrians' walking, are config/traffic.json's.
+//
+// A vehicle that runs into it pushes it aside, off the vehicle's path; it finds its way back
+// to its lane within a second or two.
 #pragma once
 
 #include <optional>
@@ -43,6 +46,7 @@ class LaneFollower : public Component {
 
   void on_start() override;
   void on_frame() override;
+  void on_collision_begin(const Collision& collision) override;
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<LaneFollower>& type);
 
@@ -55,6 +59,7 @@ class LaneFollower : public Component {
   std::optional<LaneMotion> motion_;
   float along_ = 0.0f;
   float speed_ = 0.0f;
+  vec3 aside_{0.0f};  // how far it was pushed off its lane, world units
 };
 
 }  // namespace velmaro

@@ -7,8 +7,9 @@
 
 namespace velmaro {
 
-bool WorldEdge::inside(vec3 p) const {
-  return p.x >= min.x && p.x <= max.x && p.z >= min.z && p.z <= max.z && p.y >= floor;
+bool WorldEdge::inside(vec3 p, float margin) const {
+  return p.x >= min.x + margin && p.x <= max.x - margin && p.z >= min.z + margin &&
+         p.z <= max.z - margin && p.y >= floor;
 }
 
 bool WorldEdge::standing(const Object& object) const {
@@ -22,7 +23,8 @@ bool WorldEdge::standing(const Object& object) const {
 void WorldEdge::on_start() {
   for (const Ref<Object>& ref : guarded)
     if (const Object* object = ref.get_or_null())
-      safe_[object->id()] = {object->position(), object->rotation()};
+      safe_[object->id()] = {object->position(),
+                             rotation_from_euler({0.0f, object->euler_angles().y, 0.0f})};
 }
 
 void WorldEdge::on_frame() {
@@ -31,7 +33,8 @@ void WorldEdge::on_frame() {
     if (!object || !object->active() || object->parent()) continue;
     const vec3 at = object->position();
     if (inside(at)) {
-      if (standing(*object)) safe_[object->id()] = {at, object->rotation()};
+      if (inside(at, safe_margin) && standing(*object))
+        safe_[object->id()] = {at, rotation_from_euler({0.0f, object->euler_angles().y, 0.0f})};
       continue;
     }
     auto found = safe_.find(object->id());
@@ -51,6 +54,7 @@ void WorldEdge::describe(TypeBuilder<WorldEdge>& type) {
   type.field("min", &WorldEdge::min)
       .field("max", &WorldEdge::max)
       .field("floor", &WorldEdge::floor)
+      .field("safe_margin", &WorldEdge::safe_margin)
       .field("settled_speed", &WorldEdge::settled_speed)
       .field("guarded", &WorldEdge::guarded);
 }

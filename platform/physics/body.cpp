@@ -81,6 +81,7 @@ std::unique_ptr<Body> make_body(BodyId id, const BodyDesc& desc, const LayerMatr
   auto body = std::make_unique<Body>();
   body->id = id;
   body->kind = desc.kind;
+  body->gives_way = desc.kind == BodyKind::kinematic && desc.gives_way;
   body->pose = desc.pose;
   body->active = desc.active;
   body->position_at_last_step = desc.pose.position;

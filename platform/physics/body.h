@@ -69,6 +69,7 @@ struct Body {
   std::unique_ptr<CharacterController> character;
   bool character_active = true;  // false: a kinematic body like any other, moved by its pose
   bool blocks_characters = true;
+  bool gives_way = false;  // BodyDesc::gives_way
   int mover_filter_group = 0;
 
   glm::vec3 kinematic_velocity{0.0f};  // displacement over the last step, per second

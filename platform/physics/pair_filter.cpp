@@ -39,7 +39,7 @@ bool should_pair(const ObjectTag& a, const ObjectTag& b) {
   if (a.role == ObjectRole::mover || b.role == ObjectRole::mover) {
     const ObjectTag& other = a.role == ObjectRole::mover ? b : a;
     if (other.role == ObjectRole::mover) return true;
-    return !other.trigger && other.body->kind != BodyKind::dynamic;
+    return !other.trigger && other.body->kind != BodyKind::dynamic && !other.body->gives_way;
   }
   BodyKind kind_a = a.body->kind;
   BodyKind kind_b = b.body->kind;
@@ -52,6 +52,17 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
   const ObjectTag* a = tag_of(proxy0);
   const ObjectTag* b = tag_of(proxy1);
   return a != nullptr && b != nullptr && should_pair(*a, *b);
+}
+
+bool ResponseDispatcher::needsResponse(const btCollisionObject* body0,
+                                       const btCollisionObject* body1) {
+  const auto* a = static_cast<const ObjectTag*>(body0->getUserPointer());
+  const auto* b = static_cast<const ObjectTag*>(body1->getUserPointer());
+  if (a && b &&
+      ((a->role == ObjectRole::character && b->role == ObjectRole::mover) ||
+       (b->role == ObjectRole::character && a->role == ObjectRole::mover)))
+    return false;
+  return btCollisionDispatcher::needsResponse(body0, body1);
 }
 
 void install_child_filter() {

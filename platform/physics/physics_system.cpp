@@ -148,6 +148,9 @@ void PhysicsSystem::rebuild(Tracked& tracked) {
   if (has_body(root)) {
     const BodyData& body = *root.shape()->body;
     desc.kind = body.kind == velmaro::BodyKind::dynamic ? BodyKind::dynamic : BodyKind::kinematic;
+    // A character, and what it is made of, is walked into a vehicle's way and stopped by it
+    // (the controller's sweep), never pushing it: a parked car rests when walked into.
+    desc.gives_way = body.gives_way || character || !tracked.blocks_characters;
     if (desc.kind == BodyKind::dynamic) {
       desc.mass = body.mass;
       desc.gravity = body.gravity;

@@ -115,6 +115,9 @@ struct BodyDesc {
   // False for a body a character carries or is made of (the rider on a horse, the character's
   // own child bodies): characters pass through it, whatever else meets it.
   bool blocks_characters = true;
+  // Kinematic only: dynamic bodies are not pushed by it and pass through it, though the
+  // collision is still reported (a walker that steps aside from a car rather than stop it).
+  bool gives_way = false;
 };
 
 struct BodyId {

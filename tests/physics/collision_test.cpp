@@ -198,5 +198,26 @@ TEST(Collision, CollidersOfOneBodyKeepTheirOwnLayers) {
   EXPECT_NEAR(world.pose(body_id).position.y, 0.5f, 0.05f);
 }
 
+// A dynamic body driven into a still kinematic one: it bounces off one that stands firm, and
+// keeps going through one that gives way; the collision is reported either way.
+TEST(Collision, ADynamicBodyPassesThroughAKinematicOneThatGivesWayAndBothHearIt) {
+  for (const bool gives_way : {false, true}) {
+    SCOPED_TRACE(gives_way);
+    PhysicsWorld world(weightless());
+    BodyDesc walker = moving_sphere(BodyKind::kinematic, {0, 0, 0}, 0.5f, 1);
+    walker.gives_way = gives_way;
+    world.add_body(walker);
+    BodyDesc car = moving_sphere(BodyKind::dynamic, {-3, 0, 0}, 0.5f, 2);
+    car.linear_velocity = {10, 0, 0};
+    const BodyId car_id = world.add_body(car);
+    const auto events = run_and_collect(world, 30);
+    EXPECT_NE(find_collision(events, 1, 2), nullptr);
+    if (gives_way)
+      EXPECT_NEAR(world.linear_velocity(car_id).x, 10.0f, 0.01f);
+    else
+      EXPECT_LT(world.linear_velocity(car_id).x, 5.0f);
+  }
+}
+
 }  // namespace
 }  // namespace velmaro::physics

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/packages/follow_camera.h"
 #include "platform/packages/renderer.h"
 #include "platform/packages/vehicle.h"
 #include "platform/packages/world_edge.h"
@@ -134,6 +136,65 @@ TEST(WorldEdgeDriving, AVehicleDrivenAtTheCitysEndIsPutBackBeforeItTipsOverIt) {
   EXPECT_TRUE(vehicle.on_all_wheels());
   EXPECT_LE(sedan.position().x, edge.max.x + 1e-3f);
   EXPECT_GT(sedan.up().y, std::cos(glm::radians(2.0f)));
+}
+
+// Walked into from its side for three seconds, each of the player's parked vehicles stays
+// where it stands, and the walker stops at it.
+class ParkedVehicle : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ParkedVehicle, DoesNotMoveWhenWalkedInto) {
+  PlayGame play(std::string("parked-") + GetParam(), "City", true);
+  Object& vehicle = play.object(GetParam());
+  const vec3 side = vehicle.rotation() * vec3(-1, 0, 0);
+  // Facing the vehicle from 3 units off its left side, the camera behind.
+  const vec3 start = vehicle.position() + side * 3.0f;
+  const float yaw = glm::degrees(std::atan2(-side.x, -side.z));
+  play.place("Player", {start.x, kStreetTop + 0.2f, start.z}, yaw);
+  play.object("MainCamera").get<FollowCamera>().orbit_yaw = yaw;
+  const vec3 parked = vehicle.position();
+  play.hold({"w"});
+  play.seconds(3.0f);
+  play.release({"w"});
+  play.seconds(0.5f);
+  EXPECT_LT(glm::distance(vehicle.position(), parked), 0.05f);
+  EXPECT_LT(planar_distance(play.object("Player").position(), parked), 3.0f);  // it got there
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfThePlayersVehicles, ParkedVehicle,
+                         ::testing::Values("Sedan", "Motorbike", "RetroCoupe", "RetroRoadster"));
+
+// Pushed against the city's end with the throttle held, the sedan goes back to where it last
+// stood well inside, level on its wheels, now and then rather than every frame; reversed, it
+// drives away from the edge.
+TEST(WorldEdgeDriving, AVehicleHeldAgainstTheEdgeStaysLevelAndReversesAway) {
+  PlayGame play("world-edge-reversing", "City", true);
+  const WorldEdge& edge = play.object("WorldEdge").get<WorldEdge>();
+  Object& sedan = play.object("Sedan");
+  Vehicle& vehicle = sedan.get<Vehicle>();
+  ASSERT_TRUE(play.game.world().call_operation(vehicle, "enter"));
+  play.place("Sedan", {edge.max.x - 12.0f, sedan.position().y, 975.0f}, 90.0f);
+  play.hold({"w"});
+  float lowest_up = 1.0f;
+  for (int frame = 0; frame < 360; ++frame) {
+    play.game.run_frame();
+    lowest_up = std::min(lowest_up, sedan.up().y);
+    EXPECT_LE(sedan.position().x, edge.max.x + 1e-3f);
+  }
+  EXPECT_GT(edge.returns(), 0);
+  EXPECT_LT(edge.returns(), 30);  // once a push, not once a frame
+  EXPECT_GT(lowest_up, std::cos(glm::radians(10.0f)));
+  play.release({"w"});
+  play.seconds(1.0f);
+  EXPECT_TRUE(vehicle.on_all_wheels());
+  EXPECT_GT(sedan.up().y, std::cos(glm::radians(2.0f)));
+
+  const float before = sedan.position().x;
+  const int returns = edge.returns();
+  play.hold({"s"});
+  play.seconds(3.0f);
+  play.release({"s"});
+  EXPECT_LT(sedan.position().x, before - 3.0f);
+  EXPECT_EQ(edge.returns(), returns);
 }
 
 // In the yard, whose map ends where its ground does, the car runs off the end and tips over it:
