@@ -4,6 +4,12 @@ set(VELMARO_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 function(velmaro_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # GCC 12 at -O2 and above reports overlapping copies inside std::string's own operator+
+  # ("k" + std::to_string(i)) that cannot happen; the false report fails optimised builds of
+  # ordinary code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(VELMARO_SANITIZE)

@@ -99,6 +99,7 @@ Game::Game(GameOptions options, Backend& backend)
     return slot ? slot->slot_state() : nlohmann::json(nullptr);
   });
   add_dump_section("wallet", [this] { return wallet_state(*preferences_); });
+  add_dump_section("status", [this] { return status_; });
   add_dump_section("sound", [this] { return soundscape_->to_json(); });
   for (auto& [name, fill] : backend_.dump_sections())
     add_dump_section(std::move(name), std::move(fill));
@@ -132,8 +133,17 @@ bool Game::start() {
   return world_->scenes().load_now(options_.first_scene.value_or(config_.first_scene));
 }
 
+namespace {
+constexpr const char* kUnsavedNotice = "Progress not saved: the disk may be full. Retrying...";
+}  // namespace
+
 void Game::run_frame(bool present) {
   world_->run_frame(frame_seconds());
+  const std::string_view status = saving_fails() ? kUnsavedNotice : "";
+  if (status != status_) {
+    status_ = status;
+    backend_.show_status(status_);
+  }
   mix_sound();
   if (present) backend_.end_frame(*world_);
 }

@@ -99,6 +99,7 @@ class Game {
   std::unique_ptr<SoundCues> sound_cues_;
   ScriptRunner script_;
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> dump_sections_;
+  std::string status_;  // what the backend shows the player, empty: nothing
 };
 
 }  // namespace velmaro

@@ -41,7 +41,7 @@ class Engine final : public LoopGenerator {
       const float pulse = std::exp(-voice_.sharpness * phase_) - mean;
       const float combustion = rough_.low(noise_.next()) * (pulse + mean);
       exhaust_.run(voice_.firing[firing_] * (pulse + voice_.roughness * combustion * 3.0f));
-      out[i] = std::clamp(1.6f * exhaust_.low(), -1.0f, 1.0f);
+      out[i] = std::tanh(1.3f * exhaust_.low());
     }
   }
 
@@ -88,8 +88,7 @@ class NoiseBed final : public LoopGenerator {
               ? voice_.tone_level * (std::sin(kTau * voice_.tone_hz * p * time_) +
                                      0.5f * std::sin(2 * kTau * voice_.tone_hz * p * time_))
               : 0.0f;
-      out[i] = std::clamp(voice_.level * swell * filter_.band() + 1.5f * pop_filter_.band() + tone,
-                          -1.0f, 1.0f);
+      out[i] = std::tanh(voice_.level * swell * filter_.band() + 0.25f * pop_filter_.band() + tone);
       if (time_ > 3600.0f) time_ -= 3600.0f;
     }
   }
@@ -117,7 +116,7 @@ class Squeal final : public LoopGenerator {
       const float hz = 1150.0f * p * (1.0f + 0.03f * std::sin(kTau * 7.0f * time_));
       phase_ += hz / rate_;
       phase_ -= std::floor(phase_);
-      out[i] = std::clamp(0.35f * ring_.band() + 0.35f * std::sin(kTau * phase_), -1.0f, 1.0f);
+      out[i] = std::tanh(0.2f * ring_.band() + 0.35f * std::sin(kTau * phase_));
       if (time_ > 3600.0f) time_ -= 3600.0f;
     }
   }
@@ -146,7 +145,8 @@ class Belt final : public LoopGenerator {
       hiss_.run(noise_.next());
       const float seam_knock =
           std::exp(-60.0f * seam_) * std::sin(kTau * 90.0f * seam_ / (1.6f * p));
-      out[i] = 0.25f * std::sin(kTau * motor_) + 0.15f * hiss_.band() + 0.5f * seam_knock;
+      out[i] =
+          std::tanh(0.25f * std::sin(kTau * motor_) + 0.15f * hiss_.band() + 0.5f * seam_knock);
     }
   }
 
@@ -191,7 +191,7 @@ class Theme final : public LoopGenerator {
         v += 0.16f * strike(eighth_t, 0, 0.01f, 0.45f) *
              (std::sin(kTau * lead_hz * eighth_t) + 0.2f * std::sin(3 * kTau * lead_hz * eighth_t));
       }
-      out[i] = std::clamp(v, -1.0f, 1.0f);
+      out[i] = std::tanh(v);
     }
   }
 

@@ -8,6 +8,8 @@
 namespace velmaro::audio {
 namespace {
 
+constexpr float kPeak = 0.9f;  // the loudest a one-shot's sample may be
+
 // A clip is drawn into `out`, which already holds its length in samples at `rate`.
 using Draw = std::function<void(std::vector<float>& out, float rate)>;
 
@@ -237,7 +239,11 @@ std::vector<float> render_one_shot(std::string_view name, int rate, float pitch)
   const float drawn_rate = static_cast<float>(rate) / std::clamp(pitch, 0.25f, 4.0f);
   std::vector<float> out(static_cast<std::size_t>(recipe->seconds * drawn_rate) + 1, 0.0f);
   recipe->draw(out, drawn_rate);
-  for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+  // Layers that add up past full scale are brought down whole rather than clipped.
+  float peak = 0.0f;
+  for (float sample : out) peak = std::max(peak, std::abs(sample));
+  const float gain = peak > kPeak ? kPeak / peak : 1.0f;
+  for (float& sample : out) sample *= gain;
   return out;
 }
 

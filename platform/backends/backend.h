@@ -55,6 +55,9 @@ class Backend {
   // The end of a world frame: draw it and present it (nothing to do headless).
   virtual void end_frame(World& world) = 0;
   virtual bool quit_requested() const = 0;
+  // A line the player must see for as long as it lasts (progress that cannot be saved);
+  // empty when there is none. Nothing is drawn headless.
+  virtual void show_status(std::string_view text) = 0;
 
   // The commands a script may use on this backend: keys, clicks, the screen, the device, the
   // simulated ad networks, screenshots.

@@ -42,7 +42,7 @@ std::string shortest_float_text_portable(float value) {
   const int count = static_cast<int>(digits.size());
   const int exponent = point - 1;  // of the first digit
   std::string scientific = digits.substr(0, 1);
-  if (count > 1) scientific += "." + digits.substr(1);
+  if (count > 1) scientific.append(".").append(digits, 1);
   scientific += fmt::format("e{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
 
   std::string fixed;
@@ -50,10 +50,10 @@ std::string shortest_float_text_portable(float value) {
     // A whole number in fixed notation is written with all its digits, exactly.
     fixed = fmt::format("{:.0f}", std::fabs(value));
   } else if (point > 0) {
-    fixed = digits.substr(0, static_cast<std::size_t>(point)) + "." +
-            digits.substr(static_cast<std::size_t>(point));
+    const auto whole = static_cast<std::size_t>(point);
+    fixed.append(digits, 0, whole).append(".").append(digits, whole);
   } else {
-    fixed = "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+    fixed.append("0.").append(static_cast<std::size_t>(-point), '0').append(digits);
   }
   return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }

@@ -120,6 +120,7 @@ TEST_F(Playthrough, ADiskThatFillsInPlayIsRetriedAndSavedWhenSpaceReturns) {
     run(game, kFirstBundle);
     EXPECT_EQ(game.dump()["wallet"]["balance"], 1000);
     EXPECT_TRUE(game.saving_fails());
+    EXPECT_THAT(game.dump()["status"].get<std::string>(), HasSubstr("Progress not saved"));
     EXPECT_EQ(test_support::stored_int(data_dir(), "Int"), 0);
 
     // Quitting now loses the bundle: it says so and fails.
@@ -134,6 +135,7 @@ TEST_F(Playthrough, ADiskThatFillsInPlayIsRetriedAndSavedWhenSpaceReturns) {
     disk.free_space();
     run(game, "seconds " + std::to_string(SqlitePreferences::kRetrySeconds + 0.5) + "\n");
     EXPECT_FALSE(game.saving_fails());
+    EXPECT_EQ(game.dump()["status"], "");
     EXPECT_EQ(test_support::stored_int(data_dir(), "Int"), 1000);
     EXPECT_EQ(game.finish(), 0);
   }

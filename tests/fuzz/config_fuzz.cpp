@@ -12,17 +12,19 @@
 #include <string_view>
 
 #include "game/game_config.h"
+#include "platform/audio/audio_config.h"
 #include "platform/packages/material_catalog.h"
 #include "platform/physics/physics_config.h"
 #include "platform/physics/physics_types.h"
 #include "platform/simulated_ads/ads_config.h"
 #include "save_travel/save_file_settings.h"
+#include "sound/cue_tuning.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Reader : std::uint8_t { game, device, physics, ads, save, materials, count };
+enum class Reader : std::uint8_t { game, device, physics, ads, save, materials, audio, count };
 
 constexpr const char* file_name(Reader reader) {
   switch (reader) {
@@ -38,6 +40,8 @@ constexpr const char* file_name(Reader reader) {
       return "save.json";
     case Reader::materials:
       return "materials.json";
+    case Reader::audio:
+      return "audio.json";
     case Reader::count:
       break;
   }
@@ -123,6 +127,14 @@ void read(const ConfigFolder& folder, Reader reader) {
       } catch (const velmaro::ConfigError& error) {
         expect_named(error.what(), reader);
       } catch (const velmaro::MaterialConfigError& error) {
+        expect_named(error.what(), reader);
+      }
+      return;
+    case Reader::audio:
+      try {
+        const auto config = velmaro::audio::load_audio_config(folder.file(reader), "audio.json");
+        velmaro::read_cue_tuning(config.cues, "audio.json");
+      } catch (const velmaro::audio::AudioConfigError& error) {
         expect_named(error.what(), reader);
       }
       return;

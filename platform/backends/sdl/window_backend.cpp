@@ -458,8 +458,8 @@ int WindowBackend::draw(World& world) {
            {world, width, height, core_.gui(), ads,
             simulated_ads::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width,
                                       height, now_),
-            pointer_, core_.ad_overlay_config().banner_scale, notice_, touch_stick(world, drawable),
-            renderer_->view_projection(), held_by_controls_});
+            pointer_, core_.ad_overlay_config().banner_scale, notice_.empty() ? status_ : notice_,
+            touch_stick(world, drawable), renderer_->view_projection(), held_by_controls_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
   return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);

@@ -48,6 +48,7 @@ class WindowBackend final : public Backend {
   void begin_frame(double unscaled_now_seconds) override;
   void end_frame(World& world) override;
   bool quit_requested() const override { return quit_ || core_.quit_requested(); }
+  void show_status(std::string_view text) override { status_ = text; }
   void add_script_commands(ScriptRunner& script, World& world) override;
   std::vector<DumpSection> dump_sections() override { return core_.dump_sections(); }
 
@@ -105,6 +106,7 @@ class WindowBackend final : public Backend {
   PointerState pointer_;
   std::uint64_t hovered_ = 0;  // the object of the button under the pointer, 0 for none
   std::string notice_;
+  std::string status_;  // shown whenever no short notice is
   double notice_until_ = 0.0;
   bool imgui_started_ = false;
   glm::vec2 recorded_look_{0.0f};  // the view's turn a frame, as the recording last said
