@@ -80,7 +80,28 @@ void FollowCamera::on_frame() {
   swing_behind_carrier();
   const quat facing = rotation_from_euler({orbit_pitch, orbit_yaw, 0.0f});
   keep_out_of_solids(aim, facing);
-  object().set_pose(aim - facing * vec3(0, 0, 1) * placed_distance_, facing);
+  object().set_pose(aim - facing * vec3(0, 0, 1) * placed_distance_ + crash_shake(), facing);
+}
+
+float FollowCamera::shake() const {
+  if (shake_left_ <= 0.0f || !swing_) return 0.0f;
+  return shake_ * shake_left_ / std::max(swing_->shake_seconds, 1e-3f);
+}
+
+vec3 FollowCamera::crash_shake() {
+  if (const Vehicle* vehicle = player_vehicle_carrying(target.get())) {
+    if (vehicle->crashes() != crashes_seen_) {
+      crashes_seen_ = vehicle->crashes();
+      if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
+      shake_ = swing_->shake_per_speed * vehicle->crash_speed();
+      shake_left_ = swing_->shake_seconds;
+    }
+  }
+  if (shake_left_ <= 0.0f || !swing_) return vec3(0.0f);
+  shake_left_ = std::max(0.0f, shake_left_ - time().frame_step());
+  const float amplitude = shake();
+  const float t = static_cast<float>(time().now()) * 40.0f;
+  return amplitude * vec3(std::sin(t * 1.7f), std::sin(t * 2.3f + 1.0f), std::sin(t * 1.3f + 2.0f));
 }
 
 void FollowCamera::swing_behind_carrier() {

@@ -12,7 +12,8 @@
 // up lowers the pitch, which stays within config/controls.json's camera limits.
 // While the target rides in the vehicle the player drives, the orbit swings round behind the
 // vehicle as it drives forwards (vehicle_camera.h); while it rides the horse, behind the horse
-// whenever the horse moves or turns.
+// whenever the horse moves or turns. A hard hit of that vehicle shakes the camera in proportion
+// to the hit's speed (config/vehicles.json's camera), fading.
 //
 // The camera never ends inside a solid of config/controls.json's camera.obstacle_layers: a
 // sphere of camera.obstacle_radius is swept from the aim point towards the place it wants, and
@@ -56,6 +57,7 @@ class FollowCamera : public Component {
 
   bool cursor_shown() const { return cursor_shown_; }
   float placed_distance() const { return placed_distance_; }
+  float shake() const;     // world units the camera shakes by now
   vec3 aim_point() const;  // throws MissingReference without a target
 
   void on_start() override;
@@ -67,13 +69,18 @@ class FollowCamera : public Component {
   void follow_look();
   void swing_behind_carrier();
   void keep_out_of_solids(vec3 aim, const quat& facing);
+  // Shakes the camera after the driven vehicle's hard hits, fading.
+  vec3 crash_shake();
 
   std::vector<std::function<void()>> start_steps_;
   std::optional<VehicleCamera> swing_;
   bool cursor_shown_ = true;
   float placed_distance_ = 0.0f;
   bool placed_ = false;
-  std::uint32_t obstacle_mask_ = 0;  // camera.obstacle_layers, resolved when the camera starts
+  std::uint32_t obstacle_mask_ = 0;
+  int crashes_seen_ = 0;
+  float shake_ = 0.0f;       // world units, at its start
+  float shake_left_ = 0.0f;  // seconds  // camera.obstacle_layers, resolved when the camera starts
 };
 
 }  // namespace velmaro

@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/contact.h"
 #include "platform/engine/game_time.h"
 #include "platform/engine/shape.h"
 #include "platform/engine/world.h"
 #include "platform/packages/animator.h"
+#include "platform/packages/lane_follower.h"
 #include "platform/packages/renderer.h"
 #include "platform/packages/user_control.h"
+#include "platform/packages/vehicle_camera.h"
 #include "platform/physics/physics_system.h"
 #include "platform/services/input.h"
 #include "platform/services/services.h"
@@ -151,6 +154,20 @@ void Vehicle::leave() {
   hid_driver_ = false;
   status = VehicleStatus::parked;
   if (driven_by_player.get_or_null() == this) driven_by_player = nullptr;
+}
+
+void Vehicle::on_collision_begin(const Collision& collision) {
+  if (!player_driven() || !services().settings_service) return;
+  // What gives way (a pedestrian stepping aside) is no crash.
+  if (collision.other.find<LaneFollower>() && !collision.other.find<Vehicle>()) return;
+  const vec3 impact(collision.relative_velocity.x, 0.0f, collision.relative_velocity.z);
+  const VehicleCamera crash = read_vehicle_camera(services().settings().file("vehicles"));
+  crash_speed_ = glm::length(impact);
+  if (crash_speed_ < crash.crash_speed) return;
+  ++crashes_;
+  const vec3 before = collision.velocity_before;
+  object().set_velocity(vec3(-before.x, 0.0f, -before.z) * crash.rebound +
+                        vec3(0.0f, object().velocity().y, 0.0f));
 }
 
 physics::VehicleControls Vehicle::player_controls() {

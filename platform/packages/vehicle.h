@@ -87,9 +87,15 @@ class Vehicle : public Component {
   float steering_degrees() const { return steering_degrees_; }
   void enter();  // button target
   void leave();  // button target
+  // The player's hard hits (config/vehicles.json's camera.crash_speed and faster): how many so
+  // far, and the speed of the last, world units a second.
+  int crashes() const { return crashes_; }
+  float crash_speed() const { return crash_speed_; }
 
   void on_start() override;
   void on_frame() override;
+  // A hard hit while the player drives rebounds the vehicle a little and is counted.
+  void on_collision_begin(const Collision& collision) override;
 
   nlohmann::json dump_state() const override;
   static void describe(TypeBuilder<Vehicle>& type);
@@ -104,6 +110,8 @@ class Vehicle : public Component {
   DriveKeys keys_;
   float mass_ = 0.0f;
   float steering_degrees_ = 0.0f;
+  int crashes_ = 0;
+  float crash_speed_ = 0.0f;
   std::vector<std::vector<std::size_t>> drawn_wheel_matches_;  // raycast wheels per drawn wheel
 };
 

@@ -18,6 +18,13 @@ struct VehicleCamera {
   float min_speed = 2.0f;   // metres a second forwards, below which the camera stays put
   float distance = 6.0f;    // world units behind the aim point
   float aim_height = 1.0f;  // world units above the camera's target
+  // A hit at `crash_speed` or more (world units a second, across the ground) rebounds the
+  // vehicle at `rebound` times its speed before it, and shakes the camera by
+  // `shake_per_speed` world units for each unit of that speed, fading over `shake_seconds`.
+  float crash_speed = 5.0f;
+  float rebound = 0.2f;
+  float shake_per_speed = 0.02f;
+  float shake_seconds = 0.6f;
 };
 
 // Throws std::runtime_error naming the file and the key.

@@ -138,6 +138,27 @@ TEST(WorldEdgeDriving, AVehicleDrivenAtTheCitysEndIsPutBackBeforeItTipsOverIt) {
   EXPECT_GT(sedan.up().y, std::cos(glm::radians(2.0f)));
 }
 
+// Driven into the front of the home's building (beside its door) with the throttle held, the
+// sedan rebounds a little, and the camera shakes by the hit's speed and settles.
+TEST(Crash, AHardHitReboundsAndShakesTheCameraByItsSpeed) {
+  PlayGame play("crash", "City", true);
+  Object& sedan = play.object("Sedan");
+  Vehicle& vehicle = sedan.get<Vehicle>();
+  ASSERT_TRUE(play.game.world().call_operation(vehicle, "enter"));
+  play.place("Sedan", {1033.0f, sedan.position().y, 884.0f}, 0.0f);
+  const FollowCamera& camera = play.object("MainCamera").get<FollowCamera>();
+  play.hold({"w"});
+  for (int frame = 0; frame < 360 && vehicle.crashes() == 0; ++frame) play.game.run_frame();
+  play.release({"w"});
+  ASSERT_EQ(vehicle.crashes(), 1);
+  EXPECT_GT(vehicle.crash_speed(), 5.0f);
+  play.game.run_frames(2);
+  EXPECT_LT(vehicle.forward_speed(), -0.5f);  // thrown back off the wall
+  EXPECT_NEAR(camera.shake(), 0.02f * vehicle.crash_speed(), 0.01f * vehicle.crash_speed());
+  play.seconds(1.0f);
+  EXPECT_EQ(camera.shake(), 0.0f);
+}
+
 // Walked into from its side for three seconds, each of the player's parked vehicles stays
 // where it stands, and the walker stops at it.
 class ParkedVehicle : public ::testing::TestWithParam<const char*> {};
