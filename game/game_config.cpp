@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/engine/scene_file.h"
 #include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
 #include "platform/files/json_document.h"
 
 namespace velmaro {
@@ -79,6 +81,14 @@ GameConfig read_game_config(const std::filesystem::path& root) {
   GameConfig config;
   const Keys game(read_config_file(root, "game.json"), "config/game.json");
   config.first_scene = game.text("first_scene");
+  // Checked here, where the file and key are known, not at the first load.
+  try {
+    scene_path(root / "scenes", config.first_scene);
+  } catch (const SceneError&) {
+    game.fail("first_scene",
+              "must name a scene (letters, digits, _, - and spaces, in parts between /), not " +
+                  quoted_excerpt(config.first_scene));
+  }
   config.frames_per_second = game.integer("frames_per_second", 1, kMaxFramesPerSecond);
   config.random_seed = game.integer<std::uint64_t>("random_seed", 0, UINT64_MAX);
 
