@@ -104,6 +104,8 @@ MaterialCatalog MaterialCatalog::read(const nlohmann::json& root, std::string_vi
   const std::string where(file);
   if (!root.is_object() || !root.contains("materials") || !root.at("materials").is_object())
     throw MaterialConfigError(where + ": /materials must be an object of named materials");
+  for (const auto& [key, value] : root.items())
+    if (key != "materials") throw MaterialConfigError(where + ": /" + key + ": unknown key");
   MaterialCatalog catalog;
   for (const auto& [name, entry] : root.at("materials").items()) {
     Reader reader(file, name, entry);

@@ -60,6 +60,8 @@ TEST(MaterialCatalog, BadEntriesNameFileAndKey) {
   const Case cases[] = {
       {nlohmann::json::array(), "config/materials.json: /materials must be an object"},
       {materials({{"Road", grey}}), "/materials/Default: missing"},
+      {{{"materials", {{"Default", grey}}}, {"material", 1}},
+       "config/materials.json: /material: unknown key"},
       {materials({{"Default", 3}}), "/materials/Default must be an object"},
       {materials({{"Default", nlohmann::json::object()}}), "/materials/Default/color: missing"},
       {materials({{"Default", {{"color", {1, 1}}}}}), "/materials/Default/color: expected 3"},
