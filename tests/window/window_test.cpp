@@ -288,15 +288,18 @@ TEST(Window, DrivingAtSpeedSoundsLouderAndHigherThanIdling) {
         SDL_Delay(20);
       return std::filesystem::file_size(file);
     };
-    const auto stretch = [&](std::uintmax_t& from, std::uintmax_t& to) {
-      from = after_seconds(0.3);  // what the last frames asked for is playing
+    // What the last frames asked for is playing once `settle` seconds have passed: for the
+    // idle, the starter's one-shot (0.9 s) has played out, as a fast machine plays the frames
+    // after getting in well within it.
+    const auto stretch = [&](double settle, std::uintmax_t& from, std::uintmax_t& to) {
+      from = after_seconds(settle);
       to = after_seconds(1.0);
     };
-    stretch(idle_from, idle_to);
+    stretch(1.2, idle_from, idle_to);
     window.run("hold w\nseconds 4");
     ASSERT_GT(std::abs(window.game.world().find_object("Sedan")->get<Vehicle>().forward_speed()),
               8.0f);
-    stretch(fast_from, fast_to);
+    stretch(0.3, fast_from, fast_to);
     window.run("release w");
   }
   const auto idle = recorded(file, idle_from, idle_to);
