@@ -6,36 +6,12 @@
 #include <iostream>
 
 #include "platform/audio/clips.h"
+#include "tests/support/sound_analysis.h"
 
 namespace velmaro::testing {
 namespace {
 
 constexpr int kRate = 44100;
-
-float rms(const std::vector<float>& samples) {
-  double sum = 0;
-  for (float s : samples) sum += double(s) * s;
-  return samples.empty() ? 0.0f : float(std::sqrt(sum / samples.size()));
-}
-
-// The strongest frequency between `low` and `high` Hz, by a sweep of single-bin transforms.
-float loudest_frequency(const std::vector<float>& samples, float low, float high) {
-  float best = low;
-  double best_power = -1;
-  for (float hz = low; hz <= high; hz += 0.5f) {
-    double re = 0, im = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-      const double angle = 2 * M_PI * hz * double(i) / kRate;
-      re += samples[i] * std::cos(angle);
-      im += samples[i] * std::sin(angle);
-    }
-    if (re * re + im * im > best_power) {
-      best_power = re * re + im * im;
-      best = hz;
-    }
-  }
-  return best;
-}
 
 std::vector<float> loop_samples(const std::string& name, float pitch, int count) {
   auto loop = audio::make_loop(name, kRate);

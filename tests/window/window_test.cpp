@@ -18,6 +18,7 @@
 #include "app/window_game.h"
 #include "platform/render/image.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/sound_analysis.h"
 #include "tests/support/stored_value.h"
 #include "tests/window/pushed_events.h"
 
@@ -240,31 +241,6 @@ std::vector<float> recorded(const std::filesystem::path& file, std::uintmax_t fr
   return mono;
 }
 
-float rms_of(const std::vector<float>& samples) {
-  double sum = 0;
-  for (float s : samples) sum += double(s) * s;
-  return samples.empty() ? 0.0f : float(std::sqrt(sum / samples.size()));
-}
-
-// The strongest frequency from `low` to `high` Hz over the samples (44.1 kHz), in 0.5 Hz steps.
-float loudest_frequency(const std::vector<float>& samples, float low, float high) {
-  float best = low;
-  double best_power = -1;
-  for (float hz = low; hz <= high; hz += 0.5f) {
-    double re = 0, im = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-      const double angle = 2 * M_PI * hz * double(i) / 44100.0;
-      re += samples[i] * std::cos(angle);
-      im += samples[i] * std::sin(angle);
-    }
-    if (re * re + im * im > best_power) {
-      best_power = re * re + im * im;
-      best = hz;
-    }
-  }
-  return best;
-}
-
 // The sedan idling, then driven at speed: the disk device records each for a second of real
 // time while the game holds still, so each stretch of the file is one of the two.
 TEST(Window, DrivingAtSpeedSoundsLouderAndHigherThanIdling) {
@@ -306,7 +282,7 @@ TEST(Window, DrivingAtSpeedSoundsLouderAndHigherThanIdling) {
   const auto fast = recorded(file, fast_from, fast_to);
   ASSERT_GT(idle.size(), 20000u);
   ASSERT_GT(fast.size(), 20000u);
-  const float idle_rms = rms_of(idle), fast_rms = rms_of(fast);
+  const float idle_rms = rms(idle), fast_rms = rms(fast);
   const float idle_hz = loudest_frequency({idle.begin(), idle.begin() + 22050}, 20, 150);
   const float fast_hz = loudest_frequency({fast.begin(), fast.begin() + 22050}, 20, 150);
   std::cout << "idle: rms " << idle_rms << ", " << idle_hz << " Hz; at speed: rms " << fast_rms
