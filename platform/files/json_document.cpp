@@ -112,6 +112,14 @@ json read_json_file(const std::filesystem::path& path, std::size_t max_bytes,
   return parse_json(read_bounded_file(path, max_bytes, shown), shown);
 }
 
+std::optional<json> read_optional_json_file(const std::filesystem::path& path,
+                                            std::size_t max_bytes) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found)
+    return std::nullopt;
+  return read_json_file(path, max_bytes, path.string());
+}
+
 std::optional<float> json_float(const json& value) {
   if (!value.is_number()) return std::nullopt;
   const double n = value.get<double>();

@@ -44,6 +44,12 @@ nlohmann::json parse_json_precise(std::string_view text, std::string_view source
 nlohmann::json read_json_file(const std::filesystem::path& path, std::size_t max_bytes,
                               std::string_view shown);
 
+// A configuration file that may be left out: nothing when nothing stands at `path`, which takes
+// the defaults. Whatever does stand there is read as read_json_file reads it, so a link that
+// leads nowhere or round in a loop, a pipe or a directory is an error, not the defaults.
+std::optional<nlohmann::json> read_optional_json_file(const std::filesystem::path& path,
+                                                      std::size_t max_bytes);
+
 // The value as an integer from `min` to `max`, or nothing when it is not written as an
 // integer (1.5, 1e10, "3") or lies outside the range.
 template <std::integral T>

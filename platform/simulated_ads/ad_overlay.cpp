@@ -29,9 +29,9 @@ double number_at(const nlohmann::json& config, const std::filesystem::path& file
 
 AdOverlayConfig load_ad_overlay_config(const std::filesystem::path& file) {
   AdOverlayConfig config;
-  std::error_code unused;
-  if (!std::filesystem::exists(file, unused)) return config;
-  const nlohmann::json json = read_json_file(file, kMaxConfigFileBytes, file.string());
+  const auto read = read_optional_json_file(file, kMaxConfigFileBytes);
+  if (!read) return config;
+  const nlohmann::json& json = *read;
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
   config.interstitial_close_after_seconds = number_at(
       json, file, "interstitial_close_after_seconds", config.interstitial_close_after_seconds);

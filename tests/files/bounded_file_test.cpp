@@ -7,10 +7,12 @@
 
 #include "platform/files/bounded_file.h"
 #include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro::testing {
 namespace {
 
+using nlohmann::json;
 using ::testing::HasSubstr;
 
 struct BoundedFile : ::testing::Test {
@@ -60,6 +62,34 @@ TEST_F(BoundedFile, RefusesWhatIsNotABoundedRegularFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
     EXPECT_EQ(refusal(c.path), c.message);
+  }
+}
+
+// The window's, the ad overlay's and the tools' settings take their defaults only when the file
+// is missing; before, a broken link took them too and a pipe hung the window.
+TEST_F(BoundedFile, AnOptionalConfigFileTakesTheDefaultsOnlyWhenNothingStandsThere) {
+  EXPECT_EQ(read_optional_json_file(dir / "missing.json", 100), std::nullopt);
+  EXPECT_EQ(read_optional_json_file(write("a.json", R"({"k": 1})"), 100), json({{"k", 1}}));
+
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "nowhere.json", dir / "dangling.json");
+  std::filesystem::create_symlink(dir / "loop_b.json", dir / "loop_a.json");
+  std::filesystem::create_symlink(dir / "loop_a.json", dir / "loop_b.json");
+  std::filesystem::create_directory(dir / "folder.json");
+  const std::pair<const char*, const char*> cases[] = {
+      {"fifo.json", "is a pipe, not a file"},
+      {"dangling.json", "cannot be read (No such file or directory)"},
+      {"loop_a.json", "cannot be read (Too many levels of symbolic links)"},
+      {"folder.json", "is a directory, not a file"},
+  };
+  for (const auto& [name, message] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      read_optional_json_file(dir / name, 100);
+      ADD_FAILURE() << "accepted";
+    } catch (const FileReadError& error) {
+      EXPECT_EQ(std::string(error.what()), (dir / name).string() + ": " + message);
+    }
   }
 }
 

@@ -66,8 +66,9 @@ void map_imgui_keys(ImGuiIO& io) {
 
 DevToolsConfig load_dev_tools_config(const std::filesystem::path& file) {
   DevToolsConfig config;
-  if (!std::filesystem::exists(file)) return config;
-  const nlohmann::json json = read_json_file(file, kMaxConfigFileBytes, file.string());
+  const auto read = read_optional_json_file(file, kMaxConfigFileBytes);
+  if (!read) return config;
+  const nlohmann::json& json = *read;
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
   for (const auto& [key, value] : json.items())
     if (key != "inspector_font_pixels" && key != "log_lines" && key != "profiler_frames")

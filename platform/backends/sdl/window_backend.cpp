@@ -41,9 +41,9 @@ struct WindowLook {
 
 WindowLook read_window_look(const std::filesystem::path& file) {
   WindowLook look;
-  std::error_code unused;
-  if (!std::filesystem::exists(file, unused)) return look;
-  const auto json = read_json_file(file, kMaxConfigFileBytes, file.string());
+  const auto read = read_optional_json_file(file, kMaxConfigFileBytes);
+  if (!read) return look;
+  const nlohmann::json& json = *read;
   if (!json.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
   if (json.contains("font")) {
     if (!json["font"].is_string())

@@ -1,7 +1,6 @@
 #include "platform/backends/sdl/window_controls.h"
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backends/shared/recorded_services.h"
+#include "platform/files/bounded_file.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 namespace {
@@ -29,9 +30,9 @@ float positive_number(const nlohmann::json& look, const char* key, float fallbac
 
 LookSettings read_look_settings(const std::filesystem::path& file) {
   LookSettings settings;
-  std::ifstream in(file);
-  if (!in) return settings;
-  const auto json = nlohmann::json::parse(in, nullptr, false);
+  const auto read = read_optional_json_file(file, kMaxConfigFileBytes);
+  if (!read) return settings;
+  const nlohmann::json& json = *read;
   if (!json.is_object() || !json.contains("look")) return settings;
   const auto& look = json["look"];
   if (!look.is_object()) throw std::runtime_error(file.string() + ": \"look\" must be an object");
