@@ -21,6 +21,7 @@ using store_test::LogCapture;
 using store_test::names_matching;
 using store_test::RawDb;
 using store_test::snapshot;
+using store_test::store_error;
 using store_test::TempDir;
 using test_support::FileSizeLimit;
 using ::testing::HasSubstr;
@@ -40,16 +41,6 @@ void expect_progress(const SqlitePreferences& prefs) {
   EXPECT_EQ(prefs.get_int("ind1"), 2);
   EXPECT_EQ(prefs.get_int("aaa29"), 34);
   EXPECT_EQ(prefs.get_string("LevelName"), "City");
-}
-
-std::string store_error(const fs::path& dir) {
-  try {
-    SqlitePreferences::open(dir);
-  } catch (const StoreError& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "no StoreError";
-  return {};
 }
 
 // Every main database file SQLite opens is opened read-only, as for a file this user may

@@ -22,17 +22,9 @@ using store_test::LogCapture;
 using store_test::names_matching;
 using store_test::RawDb;
 using store_test::snapshot;
+using store_test::store_error;
 using store_test::TempDir;
 using ::testing::HasSubstr;
-
-std::string open_error(const fs::path& dir) {
-  try {
-    SqlitePreferences::open(dir);
-  } catch (const StoreError& error) {
-    return error.what();
-  }
-  return "no StoreError";
-}
 
 TEST(StoreGuards, ASecondGameOnTheSameDataDirectoryIsRefusedAndTheFirstKeepsItsData) {
   TempDir tmp;
@@ -40,7 +32,7 @@ TEST(StoreGuards, ASecondGameOnTheSameDataDirectoryIsRefusedAndTheFirstKeepsItsD
   first->set_int("Int", 5000);
   first->save();
 
-  const std::string error = open_error(tmp.path());
+  const std::string error = store_error(tmp.path());
   EXPECT_THAT(error, HasSubstr(tmp.path().string()));
   EXPECT_THAT(error, HasSubstr("in use by another game"));
   EXPECT_THAT(error, HasSubstr("process " + std::to_string(::getpid())));
@@ -67,7 +59,7 @@ TEST(StoreGuards, AGameThatIsKilledLeavesTheDataDirectoryFree) {
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_THAT(open_error(tmp.path()), HasSubstr("process " + std::to_string(child)));
+  EXPECT_THAT(store_error(tmp.path()), HasSubstr("process " + std::to_string(child)));
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   ::close(ready[0]);
@@ -87,7 +79,7 @@ TEST(StoreGuards, ALockFileThatIsNotARegularFileIsOneError) {
     } else {
       fs::create_symlink(tmp.path() / "elsewhere", lock);
     }
-    const std::string error = open_error(tmp.path());
+    const std::string error = store_error(tmp.path());
     EXPECT_THAT(error, HasSubstr(lock.string()));
     EXPECT_THAT(error, HasSubstr("not a regular file"));
     EXPECT_FALSE(fs::exists(tmp.path() / "prefs.sqlite"));
@@ -127,7 +119,7 @@ TEST(StoreGuards, AStoreOfANewerGameIsRefusedAndLeftAsItWas) {
   RawDb(tmp.path() / "prefs.sqlite").exec("PRAGMA user_version = 2");
   const auto before = snapshot(tmp.path());
   LogCapture log;
-  const std::string error = open_error(tmp.path());
+  const std::string error = store_error(tmp.path());
   EXPECT_THAT(error, HasSubstr((tmp.path() / "prefs.sqlite").string()));
   EXPECT_THAT(error, HasSubstr("newer version of the game (store version 2; this game reads "
                                "version 1)"));

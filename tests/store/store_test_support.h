@@ -2,6 +2,7 @@
 // keys.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <stdlib.h>
@@ -12,7 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/store.h"
+
 namespace velmaro::store_test {
+
+// What the StoreError says that opening the store in `dir` throws; a failure when none is.
+inline std::string store_error(const std::filesystem::path& dir) {
+  try {
+    SqlitePreferences::open(dir);
+  } catch (const StoreError& error) {
+    return error.what();
+  }
+  ADD_FAILURE() << "no StoreError";
+  return {};
+}
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
