@@ -1,6 +1,6 @@
 // The renderer's GLSL ES 3.00 programs: lit instanced surfaces with procedural textures and
-// fog, their depth alone, the sky, camera-facing particle sprites, and the scaled world
-// stretched over the frame.
+// fog, their depth alone, the sky and its skyline, camera-facing particle sprites, and the scaled
+// world stretched over the frame.
 #pragma once
 
 #include <string>
@@ -17,6 +17,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kSkylineVertex;
+extern const char* const kSkylineFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kStretchVertex;
