@@ -1,5 +1,6 @@
 #include "platform/render/world_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -429,13 +430,15 @@ void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int ma
 FrameStats WorldRenderer::draw(const World& world, int width, int height, const LevelLook& look) {
   if (width <= 0 || height <= 0) return {};
   const float aspect = float(width) / float(height);
-  if (look.render_scale >= 1.0f)
+  if (look.render_scale >= 1.0f && look.msaa <= 1)
     return draw_world(world, width, height, aspect, look.depth_prepass);
   if (!scaled_) scaled_ = std::make_unique<ScaledFramebuffer>();
-  const ScaledSize size = scaled_->begin(width, height, look.render_scale);
+  const ScaledSize size =
+      scaled_->begin(width, height, std::min(look.render_scale, 1.0f), look.msaa);
   // The full size's aspect, so that rounding the scaled sides does not stretch the view.
   const FrameStats stats = draw_world(world, size.width, size.height, aspect, look.depth_prepass);
-  scaled_->end(look.stretch);
+  // A full-size multisampled picture is copied pixel for pixel.
+  scaled_->end(look.render_scale >= 1.0f ? StretchFilter::nearest : look.stretch);
   return stats;
 }
 
