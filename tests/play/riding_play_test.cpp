@@ -147,6 +147,23 @@ TEST(RidingInTheYard, TheGaitFollowsTheSpeedBothWaysAndTheWalkLasts) {
   EXPECT_EQ(horse.gait(), HorseGait::stand);
 }
 
+// Forward alone trots on; held with walk, the horse keeps to a walk.
+TEST(RidingInTheYard, WalkHeldWithForwardKeepsTheHorseAtAWalk) {
+  PlayGame play("riding-walk");
+  play.place("Horse", {-27, 0, -27}, 90);
+  auto& horse = play.object("Horse").get<HorseController>();
+  const HorseTuning tuning = play.horse();
+  horse.tuning = tuning;
+  ASSERT_TRUE(play.game.world().call_operation(horse, "mount"));
+  play.hold({"w", "ctrl"});
+  play.seconds(3.0f);
+  EXPECT_EQ(horse.gait(), HorseGait::walk);
+  EXPECT_NEAR(glm::length(play.object("Horse").velocity()), tuning.walk_speed, 0.05f);
+  play.release({"ctrl"});
+  play.seconds(3.0f);
+  EXPECT_EQ(horse.gait(), HorseGait::trot);
+}
+
 TEST(RidingInTheYard, TheHorseIsStoppedByAWall) {
   PlayGame play("riding-wall");
   play.place("Horse", {15, 0, 0}, 270);  // facing the block's east face at x 5
