@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui_pointer.h"
 #include "platform/packages/animator.h"
 #include "platform/packages/horse_controller.h"
 #include "platform/packages/user_control.h"
@@ -82,6 +83,33 @@ TEST(RidingInTheCity, GettingOffPutsTheRiderStandingOnTheGroundBesideTheHorse) {
   play.hold({"w"});  // and walks on from there
   play.seconds(1.0f);
   EXPECT_GT(planar_distance(rider.position(), horse_object.position()), 2.0f);
+}
+
+// The Ride button shows beside the horse on foot and only then: on the horse the rider is
+// still in the horse's volume, but its place is Get off's.
+TEST(RidingInTheCity, RideShowsBesideTheHorseOnFootAndGetOffInTheSaddle) {
+  PlayGame play("riding-prompts", "City", true);
+  play.place("Horse", {959.5f, 20.0f, 975.0f}, 0.0f);
+  Object& player = play.object("Player");
+  const auto shown = [&](const char* name) { return play.object(name).active(); };
+  player.set_position({961.0f, player.position().y, 975.0f});
+  play.seconds(0.5f);
+  ASSERT_TRUE(shown("MountButton"));
+  EXPECT_FALSE(shown("DismountButton"));
+
+  ASSERT_EQ(press_buttons(play.game.world(), play.object("MountButton")), 1);
+  play.seconds(0.5f);
+  EXPECT_FALSE(shown("MountButton"));
+  EXPECT_FALSE(shown("JumpButton"));
+  EXPECT_TRUE(shown("DismountButton"));
+
+  ASSERT_EQ(press_buttons(play.game.world(), play.object("DismountButton")), 1);
+  play.seconds(0.5f);
+  EXPECT_FALSE(shown("DismountButton"));
+  EXPECT_TRUE(shown("JumpButton"));
+  player.set_position({961.0f, player.position().y, 975.0f});
+  play.seconds(0.5f);
+  EXPECT_TRUE(shown("MountButton"));
 }
 
 // Gathering speed to a gallop and slowing to a stand, the horse walks before it trots, and
