@@ -2,22 +2,16 @@
 
 namespace velmaro::render::shaders {
 
-std::string surface_source(const char* body, SurfaceVariant variant, int texture_size) {
-  std::string source = "#version 300 es\n";
-  if (variant != SurfaceVariant::flat) source += "#define TEXTURED\n";
-  if (variant == SurfaceVariant::nearest)
-    source += "#define NEAREST\n#define TEXTURE_SIZE " + std::to_string(texture_size) + "\n";
-  return source + body;
+std::string surface_source(const char* body, bool textured) {
+  return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + body;
 }
 
 // Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset.
 // Light and fog are worked out per vertex and interpolated: faces are flat, so the sun's
 // share is the same at every vertex of a face, and fog goes by depth along the view, which
-// interpolates exactly across any face however large. Compiled three times: untextured, the
-// lit colour comes from the vertex and a pixel pays only its fog; TEXTURED, a pixel pays one
-// filtered texture read; with NEAREST too, one texel fetched from the mipmap level the pixel's
-// footprint asks for, as nearest-mipmap-nearest filtering picks it, which a software
-// rasteriser reads several times faster than a filtered read. The position is invariant, computed
+// interpolates exactly across any face however large. Compiled twice: untextured, the lit
+// colour comes from the vertex and a pixel pays only its fog; TEXTURED, a pixel pays one
+// texture read, filtered as the material's sampler says. The position is invariant, computed
 // alike in the depth pre-pass's program, so that the colour pass finds exactly the depth the
 // pre-pass left.
 const char* const kSurfaceVertex = R"(
@@ -105,18 +99,7 @@ in vec3 v_lit;
 #endif
 void main() {
 #ifdef TEXTURED
-#ifdef NEAREST
-  highp vec2 texels = v_uv * float(TEXTURE_SIZE);
-  highp vec2 across = dFdx(texels), up = dFdy(texels);
-  highp float footprint = max(dot(across, across), dot(up, up));
-  int level = int(clamp(floor(0.5 * log2(max(footprint, 1.0)) + 0.5), 0.0,
-                        log2(float(TEXTURE_SIZE))));
-  int size = TEXTURE_SIZE >> level;
-  ivec2 texel = ivec2(fract(v_uv) * float(size));
-  vec3 factor = texelFetch(u_textures, ivec3(texel, int(u_layer)), level).rgb;
-#else
   vec3 factor = texture(u_textures, vec3(v_uv, u_layer)).rgb;
-#endif
   // Texels hold half the factor on the base colour, so that marks can be brighter.
   vec3 base = min(u_color * factor * 2.0, vec3(1.0));
   vec3 lit = base * (v_light + u_emissive) + u_emissive * 0.2;

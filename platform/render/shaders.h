@@ -8,11 +8,10 @@
 namespace velmaro::render::shaders {
 
 // The surface's sources come without their version line: surface_source puts it first, then
-// the variant's defines.
-enum class SurfaceVariant { flat, linear, nearest };
+// TEXTURED for the textured program.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
-std::string surface_source(const char* body, SurfaceVariant variant, int texture_size);
+std::string surface_source(const char* body, bool textured);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

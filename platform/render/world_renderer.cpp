@@ -105,10 +105,9 @@ struct WorldRenderer::Gpu {
   struct SurfaceProgram {
     GlProgram program;
     GLint color, emissive, layer, scale, offset, metres, two_sided;
-    SurfaceProgram(const char* name, shaders::SurfaceVariant variant)
-        : program(
-              name, shaders::surface_source(shaders::kSurfaceVertex, variant, kTextureSize).c_str(),
-              shaders::surface_source(shaders::kSurfaceFragment, variant, kTextureSize).c_str()),
+    SurfaceProgram(const char* name, bool textured)
+        : program(name, shaders::surface_source(shaders::kSurfaceVertex, textured).c_str(),
+                  shaders::surface_source(shaders::kSurfaceFragment, textured).c_str()),
           color(program.uniform("u_color")),
           emissive(program.uniform("u_emissive")),
           layer(program.uniform("u_layer")),
@@ -117,9 +116,8 @@ struct WorldRenderer::Gpu {
           metres(program.uniform("u_texture_metres")),
           two_sided(program.uniform("u_two_sided")) {}
   };
-  SurfaceProgram textured{"surface", shaders::SurfaceVariant::linear};
-  SurfaceProgram nearest{"nearest surface", shaders::SurfaceVariant::nearest};
-  SurfaceProgram flat{"flat surface", shaders::SurfaceVariant::flat};
+  SurfaceProgram textured{"surface", true};
+  SurfaceProgram flat{"flat surface", false};
   GlProgram depth{"depth", shaders::kDepthVertex, shaders::kDepthFragment};
   GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
   GlProgram skyline{"skyline", shaders::kSkylineVertex, shaders::kSkylineFragment};
@@ -131,6 +129,7 @@ struct WorldRenderer::Gpu {
   GLuint skyline_vao = 0, skyline_directions = 0;
   GLsizei skyline_vertices = 0;
   GLuint textures = 0;
+  GLuint nearest_sampler = 0;
   GLuint sprite_vao = 0, sprite_corners = 0, sprite_buffer = 0;
 
   Gpu() {
@@ -196,12 +195,17 @@ struct WorldRenderer::Gpu {
                       GL_UNSIGNED_BYTE, texels.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    // What linear materials read through; nearest ones fetch texels and pick their own level.
+    // What linear materials read through; nearest ones bind nearest_sampler over it.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glGenSamplers(1, &nearest_sampler);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenVertexArrays(1, &sprite_vao);
     glBindVertexArray(sprite_vao);
@@ -236,6 +240,7 @@ struct WorldRenderer::Gpu {
     glDeleteVertexArrays(1, &skyline_vao);
     glDeleteBuffers(1, &skyline_directions);
     glDeleteTextures(1, &textures);
+    glDeleteSamplers(1, &nearest_sampler);
     glDeleteVertexArrays(1, &sprite_vao);
     glDeleteBuffers(1, &sprite_corners);
     glDeleteBuffers(1, &sprite_buffer);
@@ -587,7 +592,7 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
   glDepthFunc(GL_LEQUAL);
 
   const float fog_start = frame.far_clip * settings_.fog_start;
-  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->nearest, &gpu_->flat}) {
+  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->flat}) {
     const GlProgram& program = surface->program;
     program.use();
     glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
@@ -611,9 +616,10 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     const Batch& batch = *order[b];
     const MaterialLook& look = *looks_[std::size_t(batch.material)];
     const bool textured = naive_ || look.texture != TextureKind::none;
-    const Gpu::SurfaceProgram& surface = !textured                               ? gpu_->flat
-                                         : look.filter == TextureFilter::nearest ? gpu_->nearest
-                                                                                 : gpu_->textured;
+    const Gpu::SurfaceProgram& surface = textured ? gpu_->textured : gpu_->flat;
+    // Nearest materials read through their own sampler.
+    if (textured)
+      glBindSampler(0, look.filter == TextureFilter::nearest ? gpu_->nearest_sampler : 0);
     if (in_use != &surface) {
       surface.program.use();
       in_use = &surface;
@@ -636,6 +642,7 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     }
     draw_batch(b);
   }
+  glBindSampler(0, 0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glDepthMask(GL_TRUE);
 }
