@@ -26,6 +26,7 @@
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
+#include "platform/services/key_names.h"
 #include "platform/services/services.h"
 #include "platform/services/sound.h"
 
@@ -261,10 +262,11 @@ void WindowBackend::handle(const SDL_Event& event) {
         window_->toggle_full_screen();
         break;
       }
-      key_down(key_name(event.key.keysym.sym));
+      // A key SDL has no name for would be recorded as a line no script can replay.
+      if (const std::string key = key_name(event.key.keysym.sym); is_key_name(key)) key_down(key);
       break;
     case SDL_KEYUP:
-      key_up(key_name(event.key.keysym.sym));
+      if (const std::string key = key_name(event.key.keysym.sym); is_key_name(key)) key_up(key);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
