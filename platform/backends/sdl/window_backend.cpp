@@ -184,6 +184,7 @@ void WindowBackend::stop() {
 
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
+  controls_->set_stick_rest(stick_rest());
   pump_events();
   update_held_controls();
   record_look(controls_->begin_frame(core_.ads().screen().is_showing()));
@@ -233,6 +234,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       break;
   }
   if (handle_hold_finger(event, drawable)) return;
+  if (handle_button_finger(event, drawable)) return;
   if (controls_->handle(event, drawable, {scale_x, scale_y}, pointer_.down)) {
     if (const auto click = controls_->take_click()) pointer_press(click->x, click->y);
     return;
@@ -357,6 +359,17 @@ bool WindowBackend::handle_hold_finger(const SDL_Event& event, glm::vec2 drawabl
   return true;
 }
 
+bool WindowBackend::handle_button_finger(const SDL_Event& event, glm::vec2 drawable) {
+  // A finger put down on a button presses it, even in the stick's corner.
+  if (event.type != SDL_FINGERDOWN || !world_) return false;
+  const glm::vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
+  if (!core_.ads().screen().is_showing() &&
+      !ui_button_at(*world_, {core_.screen().width(), core_.screen().height()}, at.x, at.y))
+    return false;
+  pointer_press(at.x, at.y);
+  return true;
+}
+
 void WindowBackend::update_held_controls() {
   std::set<std::string> wanted;
   if (world_ && !core_.ads().screen().is_showing()) {
@@ -462,12 +475,19 @@ void WindowBackend::controller_axis(int axis, int value) {
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) drive("w", "s");
 }
 
-std::optional<TouchStick> WindowBackend::touch_stick(const World& world, glm::vec2 drawable) {
-  if (core_.input().last_device() != InputDevice::touch) return std::nullopt;
-  // The hold controls, while they show, have the stick's corner.
-  for (const Object* object : world.objects())
+std::optional<TouchStick> WindowBackend::stick_rest() {
+  if (!world_) return std::nullopt;
+  for (const Object* object : world_->objects())
     if (object->active() && object->find<UiHoldKey>()) return std::nullopt;
-  return controls_->touch_stick(drawable);
+  const auto rect = touch_stick_rect(*world_, {core_.screen().width(), core_.screen().height()});
+  if (!rect) return std::nullopt;
+  const glm::vec2 centre{rect->left + rect->width * 0.5f, rect->top + rect->height * 0.5f};
+  return TouchStick{centre, centre, std::min(rect->width, rect->height) * 0.5f};
+}
+
+std::optional<TouchStick> WindowBackend::touch_stick() {
+  if (core_.input().last_device() != InputDevice::touch) return std::nullopt;
+  return controls_->touch_stick();
 }
 
 void WindowBackend::update_screen_size() {
@@ -493,7 +513,7 @@ int WindowBackend::draw(World& world) {
             simulated_ads::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width,
                                       height, now_),
             pointer_, core_.ad_overlay_config().banner_scale, notice_.empty() ? status_ : notice_,
-            touch_stick(world, drawable), renderer_->view_projection(), held_by_controls_});
+            touch_stick(), renderer_->view_projection(), held_by_controls_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
   return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);
