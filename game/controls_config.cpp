@@ -4,6 +4,8 @@
 #include <array>
 
 #include "game/game_config.h"
+#include "platform/files/excerpt.h"
+#include "platform/services/key_names.h"
 
 namespace velmaro {
 namespace {
@@ -33,6 +35,8 @@ KeyBindings read_key_bindings(const std::filesystem::path& root) {
     for (const auto& key : list) {
       if (!key.is_string() || key.get<std::string>().empty())
         fail(where, "expected key names, each a non-empty string");
+      if (!is_key_name(key.get<std::string>()))
+        fail(where, quoted_excerpt(key.get<std::string>()) + " names no key");
       names.push_back(key.get<std::string>());
     }
   }

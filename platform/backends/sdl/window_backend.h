@@ -113,6 +113,7 @@ class WindowBackend final : public Backend {
   std::string status_;  // shown whenever no short notice is
   double notice_until_ = 0.0;
   bool imgui_started_ = false;
+  std::string font_data_;  // the font's bytes, which ImGui's atlas reads from while it lives
   glm::vec2 recorded_look_{0.0f};  // the view's turn a frame, as the recording last said
 };
 
