@@ -196,19 +196,22 @@ async function runDemoScript(profile, console_lines) {
 
 if (!options.only) {
   let demoDump = null;
-  await step("the demo script's final dump equals the native headless run's, but for backend", async (lines) => {
+  await step("the demo script's dumps equal the native headless run's, but for backend", async (lines) => {
     const dumps = await runDemoScript("profile-demo", lines);
     demoDump = dumps.at(-1);
     await writeFile(join(options.out, "demo-dump.json"), JSON.stringify(demoDump, null, 1));
-    const native = JSON.parse((await readFile(options["native-dump"], "utf8")).trim().split("\n").filter((l) => l.startsWith("{")).at(-1));
-    const found = differences(demoDump, native);
-    // Which sounds start differs on the web in a few voices (a traffic engine at one frame), a
-    // difference not yet understood: reported, not failed.
-    const sound = found.filter((line) => line.startsWith("/sound/"));
-    const rest = found.filter((line) => !line.startsWith("/sound/"));
-    if (rest.length) throw new Error(`${rest.length} fields differ:\n    ` + rest.slice(0, 20).join("\n    "));
-    if (sound.length) console.log(`note: ${sound.length} fields of the dump's sound differ, first ${sound[0]}`);
-    return `${dumps.length} dumps${sound.length ? `; ${sound.length} fields of sound differ` : ""}`;
+    const native = (await readFile(options["native-dump"], "utf8"))
+      .split("\n")
+      .filter((line) => line.startsWith("{"))
+      .map((line) => JSON.parse(line));
+    if (native.length !== dumps.length)
+      throw new Error(`${dumps.length} dumps here, ${native.length} natively`);
+    dumps.forEach((here, i) => {
+      const found = differences(here, native[i]);
+      if (found.length)
+        throw new Error(`dump ${i + 1}: ${found.length} fields differ:\n    ` + found.slice(0, 20).join("\n    "));
+    });
+    return `${dumps.length} dumps`;
   });
 
   await step("a reload with the same profile keeps the balance and the collected bundles", async (lines) => {
