@@ -1,14 +1,18 @@
 // How the window's pointer, fingers and sticks steer the player, beyond keys and clicks:
 // a mouse drag (or, with the right button held, the locked pointer) and the right stick turn
 // the view; on a touch screen a virtual stick at the lower left walks and a drag on the right
-// half turns the view. The stick becomes held movement keys, so a session replays as keys; the
-// turn is handed to the input once a frame, and a recording writes it as `look`.
+// half turns the view. The stick becomes held movement keys, which the window holds together
+// with those of the on-screen controls (a finger on the stick and another on Throttle hold
+// both), so a session replays as keys; the turn is handed to the input once a frame, and a
+// recording writes it as `look`.
 #pragma once
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include <glm/vec2.hpp>
@@ -48,6 +52,8 @@ class WindowControls {
   void set_script_look(glm::vec2 degrees_per_frame) { script_look_ = degrees_per_frame; }
   // Where a finger press should go as a click; set by handle() for the caller.
   std::optional<glm::vec2> take_click() { return std::exchange(click_, std::nullopt); }
+  // The movement keys the touch stick is pushed towards.
+  const std::set<std::string>& stick_keys() const { return stick_keys_; }
   // The virtual stick to draw: at rest at the lower left, or where the finger holds it.
   std::optional<TouchStick> touch_stick(glm::vec2 drawable) const;
 
@@ -60,6 +66,7 @@ class WindowControls {
   glm::vec2 right_stick_{0.0f};  // -1 to 1
   glm::vec2 script_look_{0.0f};  // degrees a frame, until the script says otherwise
   std::optional<SDL_FingerID> stick_finger_;
+  std::set<std::string> stick_keys_;
   glm::vec2 stick_origin_{0.0f};
   glm::vec2 stick_now_{0.0f};
   std::optional<SDL_FingerID> look_finger_;
