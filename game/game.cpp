@@ -21,6 +21,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/store/store.h"
 #include "platform/text/culture.h"
+#include "save_travel/save_slot_file.h"
 #include "save_travel/save_system.h"
 #include "sound/sound_cues.h"
 
@@ -40,6 +41,13 @@ Game::Game(GameOptions options, Backend& backend)
       backend_(backend),
       settings_(options_.root) {
   register_game_types(types_);
+  // The save slot reads config/save.json only when it first saves or loads: a value it could
+  // never write with stops the game here, before play.
+  try {
+    find_save_slot_file(settings_, options_.data_dir);
+  } catch (const std::exception& error) {
+    throw ConfigError(error.what());
+  }
   // Retries of a failed save are spaced in game time, which runs with the clock in the window.
   preferences_ = SqlitePreferences::open(
       options_.data_dir, [this] { return world_ ? world_->time().unscaled_now() : 0.0; });

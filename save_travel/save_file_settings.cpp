@@ -5,6 +5,7 @@
 #include "platform/files/bounded_file.h"
 #include "platform/files/excerpt.h"
 #include "platform/files/json_document.h"
+#include "save_travel/player_data_format.h"
 
 namespace velmaro {
 
@@ -25,7 +26,7 @@ std::string required_string(const json& object, const char* key) {
 }
 
 bool is_plain_file_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
+  return !name.empty() && name.size() <= kMaxSaveFileNameBytes && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
@@ -51,7 +52,10 @@ SaveFileSettings parse_save_settings(std::string_view json_text) {
 
   settings.file_name = required_string(root, "file_name");
   if (!is_plain_file_name(settings.file_name)) {
-    throw SaveSettingsError("\"file_name\" must be a plain file name, without separators");
+    throw SaveSettingsError("\"file_name\" must be a plain file name of at most " +
+                            std::to_string(kMaxSaveFileNameBytes) +
+                            " bytes, without separators, not " +
+                            quoted_excerpt_and_length(settings.file_name));
   }
 
   const json& limit = required(root, "max_file_bytes");
@@ -62,6 +66,16 @@ SaveFileSettings parse_save_settings(std::string_view json_text) {
                             std::to_string(kMaxSaveFileLimit));
   }
   settings.max_file_bytes = *bytes;
+
+  // Every save file carries the library name: one that leaves no room for the record could
+  // never be written.
+  const std::size_t smallest_record = write_player_data(PlayerData{}, settings.library_name).size();
+  if (smallest_record > settings.max_file_bytes) {
+    throw SaveSettingsError("\"library_name\" " + quoted_excerpt_and_length(settings.library_name) +
+                            " makes a save file of at least " + std::to_string(smallest_record) +
+                            " bytes, above \"max_file_bytes\" " +
+                            std::to_string(settings.max_file_bytes));
+  }
   return settings;
 }
 

@@ -20,13 +20,19 @@ struct SaveFileSettings {
 inline constexpr std::size_t kMinSaveFileLimit = 1024;
 inline constexpr std::size_t kMaxSaveFileLimit = 16 * 1024 * 1024;
 
+// The longest file_name: a file name has at most 255 bytes on the systems the game runs on,
+// and the temporary file a save is written to first adds 8 (".NAME.XXXXXX").
+inline constexpr std::size_t kMaxSaveFileNameBytes = 255 - 8;
+
 class SaveSettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // The JSON object {"library_name": ..., "file_name": ..., "max_file_bytes": ...}, with
-// no other keys. Throws SaveSettingsError naming the key at fault.
+// no other keys. Throws SaveSettingsError naming the key at fault and its value: a file name
+// longer than kMaxSaveFileNameBytes or with a separator, a library name that leaves no room
+// for the record within max_file_bytes.
 SaveFileSettings parse_save_settings(std::string_view json_text);
 
 // Throws SaveSettingsError, naming the file, when it cannot be read or parse_save_settings

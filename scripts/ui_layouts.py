@@ -28,7 +28,7 @@ def column(x, first_y, step, w, h, names, font=44):
 
 MENU = {
     "MenuCanvas": stretch(),
-    "Title": at(0.5, 0, 1000, 170, 0, 90, 130, pivot=(0.5, 0)),
+    "Title": at(0.5, 0, 1000, 170, 0, 110, 130, pivot=(0.5, 0)),
     "PlayButton": at(0.5, 0.5, 460, 130, 0, -40, 64),
     # The columns end above the row of games at the bottom, and the row fits the width of a
     # 4:3 screen, so that nothing is clipped or overlaps from 4:3 to 21:9.
@@ -38,9 +38,12 @@ MENU = {
              ["MoreGamesButton", "RateButton", "PrivacyButton", "ShareButton"]),
     **{f"SiblingGame{i}Button": at(0.5, 1, 200, 86, (i - 4) * 215, -50, 34, pivot=(0.5, 1))
        for i in range(1, 8)},
-    "Panel_18_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
-    "Panel_16_9": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
-    "Panel_4_3": panel(at(0.5, 0, 760, 60, 0, 0, 28, pivot=(0.5, 0))),
+    # The frame around the broker's banner (320 x 40 at the overlay's banner_scale of 2, at
+    # the top): scaled by the height alone, as the banner is, so that it is the same margin
+    # around the banner on every shape of screen.
+    **{f"Panel_{ratio}": {**panel(at(0.5, 0, 660, 90, 0, 0, 28, pivot=(0.5, 0))),
+                          "match_height": 1}
+       for ratio in ("18_9", "16_9", "4_3")},
 }
 
 LOADING = {
@@ -64,9 +67,14 @@ GAME = {
     "HintControls": at(0.5, 0, 1180, 100, 0, 95, 36, pivot=(0.5, 0)),
     "HintWay": at(0.5, 0, 1180, 80, 0, 200, 36, pivot=(0.5, 0)),
     "HintCloseButton": at(0.5, 1, 280, 80, 0, -20, 40, pivot=(0.5, 1)),
+    # On a touch screen the walking stick rests at the lower left, under the left thumb;
+    # what the right thumb presses stands at the lower right.
+    "TouchStick": at(0, 1, 240, 240, 60, -60, 40, pivot=(0, 1)),
+    "OnFootPanel": stretch(),
     "JumpButton": at(1, 1, 220, 220, -60, -60, 56, pivot=(1, 1)),
     "MountButton": at(1, 1, 260, 110, -60, -320, 48, pivot=(1, 1)),
-    "HorsePanel": panel(at(0, 1, 420, 160, 40, -40, 40, pivot=(0, 1))),
+    # On the horse, where the jump button stands on foot, clear of the stick.
+    "HorsePanel": panel(at(1, 1, 420, 160, -40, -40, 40, pivot=(1, 1))),
     "DismountButton": at(0.5, 0.5, 300, 110, 0, 0, 44),
     # The driving controls stand in the lower corners under the thumbs, the car between them:
     # steering at the left, the pedals and the handbrake at the right, the speed at the top
@@ -117,7 +125,9 @@ def layout_for(name):
 
 def is_ui(o):
     types = {c["type"] for c in o.get("components", [])}
-    return bool(types & {"UiText", "UiButton", "UiHoldKey", "UiProgressBar", "Compass"}) or o["name"].endswith(("Canvas", "Panel"))
+    ui_types = {"UiText", "UiButton", "UiHoldKey", "UiProgressBar", "UiTouchStick", "Compass"}
+    return (bool(types & ui_types) or o["name"].endswith(("Canvas", "Panel"))
+            or o["name"].startswith("Panel_"))
 
 
 def lay_out(scene):

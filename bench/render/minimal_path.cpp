@@ -63,16 +63,12 @@ struct Instance {
   float emissive[3];
 };
 
-constexpr MeshKind kMeshes[] = {MeshKind::box,     MeshKind::cylinder, MeshKind::sphere,
-                                MeshKind::capsule, MeshKind::cone,     MeshKind::plane,
-                                MeshKind::quad,    MeshKind::wheel};
-
 }  // namespace
 
 MinimalPath::MinimalPath(render::RenderSettings settings)
     : settings_(std::move(settings)), program_("minimal", kVertex, kFragment) {
   glGenBuffers(1, &instance_buffer_);
-  for (MeshKind kind : kMeshes) {
+  for (MeshKind kind : render::meshed_kinds()) {
     const render::MeshData data = render::build_primitive(kind);
     Mesh mesh;
     glGenVertexArrays(1, &mesh.vao);

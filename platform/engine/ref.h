@@ -11,7 +11,13 @@ namespace velmaro {
 
 class MissingReference : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit MissingReference(const std::string& what, const void* handle = nullptr)
+      : std::runtime_error(what), handle_(handle) {}
+  // The handle that was read, so that the engine can tell which field of a component it is.
+  const void* handle() const { return handle_; }
+
+ private:
+  const void* handle_;
 };
 
 // Shared by an object or component and every handle to it; cleared when the target is
@@ -37,7 +43,7 @@ class Ref {
 
   T& get() const {
     if (!alive())
-      throw MissingReference(std::string(life_ ? "destroyed " : "unset ") + T::kind_name);
+      throw MissingReference(std::string(life_ ? "destroyed " : "unset ") + T::kind_name, this);
     return *target_;
   }
   T* operator->() const { return &get(); }

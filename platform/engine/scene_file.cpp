@@ -1,7 +1,9 @@
 #include "platform/engine/scene_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -290,6 +292,59 @@ bool has_zero(vec3 v) {
   return v.x == 0.0f || v.y == 0.0f || v.z == 0.0f;
 }
 
+double largest(vec3 v) {
+  return std::max({std::abs(double{v.x}), std::abs(double{v.y}), std::abs(double{v.z})});
+}
+
+double length(vec3 v) {
+  return std::hypot(double{v.x}, double{v.y}, double{v.z});
+}
+
+// How far from the origin an object's colliders can reach, bounded from above: how much the
+// scales of the object and its parents together stretch it, and how far its origin can lie.
+// Worked out in double, so that a float scale times a size cannot overflow on the way.
+struct Reach {
+  double stretch = 1.0;
+  double origin = 0.0;
+};
+
+Reach reach_under(const Reach& parent, const ObjectData& object) {
+  return {parent.stretch * largest(object.scale),
+          parent.origin + parent.stretch * length(object.position)};
+}
+
+double collider_reach(const Reach& reach, const ColliderData& collider) {
+  return reach.origin + reach.stretch * (length(collider.center) + length(collider.size));
+}
+
+// The colliders of `objects[child]` reach beyond what physics simulates. The largest scale
+// above 1 along its parent chain is named as the cause; with none, its own collider or place.
+[[noreturn]] void refuse_reach(const std::vector<ObjectData>& objects,
+                               const std::unordered_map<std::string_view, std::size_t>& index,
+                               std::size_t child, std::size_t collider, double reach,
+                               const Where& where) {
+  std::size_t cause = child;
+  double cause_scale = 1.0;
+  for (std::size_t i = child;;) {
+    if (largest(objects[i].scale) > cause_scale) {
+      cause = i;
+      cause_scale = largest(objects[i].scale);
+    }
+    if (!objects[i].parent) break;
+    i = index.at(*objects[i].parent);
+  }
+  const std::string what = fmt::format(
+      "the colliders of {} would reach {:g} units from the origin, beyond the {:g} "
+      "physics can simulate",
+      quoted_excerpt(objects[child].id), reach, kMaxColliderReach);
+  const Where at = where.object(objects[cause].id);
+  if (cause_scale > 1.0)
+    at.field("scale").fail(fmt::format("a scale of {:g} stretches too far: {}", cause_scale, what));
+  if (collider_reach(Reach{}, objects[child].shape->colliders[collider]) > kMaxColliderReach)
+    at.field_item("colliders", collider).fail(what);
+  at.field("position").fail(what);
+}
+
 // Parents come before their children, in file order otherwise; a cycle, a chain deeper than
 // kMaxHierarchyDepth and colliders flattened by a scale of 0 (their own or an ancestor's) are
 // errors. Linear in the number of objects, without recursion, however long the chains.
@@ -302,6 +357,7 @@ std::vector<ObjectData> order_by_parent(std::vector<ObjectData> objects, const W
   std::vector<State> state(objects.size(), State::fresh);
   std::vector<std::size_t> depth(objects.size(), 0);
   std::vector<std::size_t> flattened_by(objects.size(), kNone);  // the object whose scale is 0
+  std::vector<Reach> reach(objects.size());
   std::vector<std::size_t> order;  // the objects are moved only at the end: `index` views their ids
   order.reserve(objects.size());
   std::vector<std::size_t> chain;
@@ -328,6 +384,12 @@ std::vector<ObjectData> order_by_parent(std::vector<ObjectData> objects, const W
       flattened_by[child] = has_zero(object.scale) ? child
                             : parent == kNone      ? kNone
                                                    : flattened_by[parent];
+      reach[child] = reach_under(parent == kNone ? Reach{} : reach[parent], object);
+      if (object.shape)
+        for (std::size_t c = 0; c < object.shape->colliders.size(); ++c)
+          if (const double r = collider_reach(reach[child], object.shape->colliders[c]);
+              !(r <= kMaxColliderReach))
+            refuse_reach(objects, index, child, c, r, where);
       if (object.shape && !object.shape->colliders.empty() && flattened_by[child] != kNone) {
         const std::size_t flat = flattened_by[child];
         where.object(objects[flat].id)

@@ -16,7 +16,9 @@
 //
 // What the physics world could not simulate is refused here, naming file and object: numbers
 // beyond a float, collider sizes of 0 or less, a scale of 0 over colliders, a dynamic body's
-// mass outside kMinBodyMass..kMaxBodyMass, parent chains deeper than kMaxHierarchyDepth.
+// mass outside kMinBodyMass..kMaxBodyMass, parent chains deeper than kMaxHierarchyDepth,
+// colliders that their own and their parents' positions and scales would take beyond
+// kMaxColliderReach from the origin.
 #pragma once
 
 #include <filesystem>
@@ -70,6 +72,12 @@ struct SceneData {
 // Hierarchies deeper than this are refused when a scene is read: transforms are composed
 // along the parent chain, and no scene needs more than a few dozen levels.
 inline constexpr std::size_t kMaxHierarchyDepth = 1000;
+
+// How far from the origin, in units, a collider may reach: its size and centre and the
+// object's place, each stretched by the scales of the object and its parents. Single-precision
+// physics breaks down far before a float overflows (a scale of 1e38 makes a collider infinite);
+// the game's world spans a few thousand units.
+inline constexpr double kMaxColliderReach = 1e6;
 
 // The file of a scene name under `scene_root`, or an error for a name that could leave it.
 std::filesystem::path scene_path(const std::filesystem::path& scene_root, const std::string& name);

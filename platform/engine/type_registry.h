@@ -30,6 +30,7 @@ struct FieldInfo {
   std::function<void(Component&, const nlohmann::json&, const SceneRefs&)> assign;
   std::function<nlohmann::json(const Component&)> dump;
   std::function<void(Component&, const CloneMap&)> remap;
+  std::function<const void*(const Component&)> address;  // of the member in the component
 };
 
 struct OperationInfo {
@@ -73,6 +74,9 @@ class TypeBuilder {
         [member](const Component& c) { return Codec::dump(static_cast<const T&>(c).*member); },
         [member](Component& c, const CloneMap& map) {
           Codec::remap(static_cast<T&>(c).*member, map);
+        },
+        [member](const Component& c) -> const void* {
+          return &(static_cast<const T&>(c).*member);
         }});
     return *this;
   }

@@ -93,6 +93,7 @@ void register_engine_types(TypeRegistry& registry) {
   registry.add<UiButton>("UiButton");
   registry.add<UiLayout>("UiLayout");
   registry.add<UiHoldKey>("UiHoldKey");
+  registry.add<UiTouchStick>("UiTouchStick");
   registry.add<UiProgressBar>("UiProgressBar");
   registry.add<AudioSource>("AudioSource");
   registry.add<Camera>("Camera");

@@ -1,5 +1,5 @@
 // UI elements: a text, a button bound to an operation by name, a control held like a key,
-// and an audio source.
+// the touch screen's walking stick, and an audio source.
 #pragma once
 
 #include <optional>
@@ -43,6 +43,14 @@ class UiHoldKey : public Component {
   std::string key;
 
   static void describe(TypeBuilder<UiHoldKey>& type);
+};
+
+// Where the touch screen's walking stick rests: the circle inside its layout's rectangle.
+// A finger put down anywhere in the lower left quarter takes the stick there; the window
+// draws it while the last input was a touch and no hold control shows.
+class UiTouchStick : public Component {
+ public:
+  static void describe(TypeBuilder<UiTouchStick>&) {}
 };
 
 // A bar filled from the left to `fraction` (0 to 1) of its rectangle, as a loading page's.

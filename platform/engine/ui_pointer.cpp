@@ -46,6 +46,12 @@ std::set<std::string> held_ui_keys(World& world, ScreenSize screen,
   return keys;
 }
 
+std::optional<GuiRect> touch_stick_rect(const World& world, ScreenSize screen) {
+  for (const Object* object : world.objects())
+    if (object->active() && object->find<UiTouchStick>()) return ui_rect(*object, screen);
+  return std::nullopt;
+}
+
 bool press_ui_at(World& world, ScreenSize screen, float x, float y) {
   Object* hit = ui_button_at(world, screen, x, y);
   return hit && press_buttons(world, *hit) > 0;

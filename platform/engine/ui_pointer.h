@@ -3,6 +3,7 @@
 // ones; an element that is not shown cannot be hit.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ int press_buttons(World& world, Object& object);
 // control under each.
 std::set<std::string> held_ui_keys(World& world, ScreenSize screen,
                                    const std::vector<vec2>& points);
+
+// The rectangle the shown walking stick (UiTouchStick) rests in; none when none shows.
+std::optional<GuiRect> touch_stick_rect(const World& world, ScreenSize screen);
 
 // Presses the button under the point; false when there is none or it could not be pressed.
 bool press_ui_at(World& world, ScreenSize screen, float x, float y);

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 #include "platform/engine/shape.h"
+#include "platform/files/excerpt.h"
 #include "platform/services/gui.h"
 
 namespace velmaro {
@@ -333,6 +334,20 @@ bool World::call_operation(Component& component, std::string_view name,
   }
   operation->call(component, argument);
   return true;
+}
+
+std::string World::missing_reference_message(const Component& component,
+                                             const MissingReference& error) const {
+  std::string message = error.what();
+  if (!error.handle()) return message;
+  for (const FieldInfo& field : component.type().fields) {
+    if (field.address(component) != error.handle()) continue;
+    message += " in field " + quoted_excerpt(field.name);
+    const std::string scene = scenes_->name_of(component.object().scene());
+    if (!scene.empty() && scene != "kept") message += " (scenes/" + scene + ".json)";
+    break;
+  }
+  return message;
 }
 
 void World::report_hook_failure(const Component& component, const char* hook,

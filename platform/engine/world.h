@@ -101,6 +101,8 @@ class World {
         hook_timer_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     try {
       body();
+    } catch (const MissingReference& error) {
+      report_hook_failure(component, hook, missing_reference_message(component, error).c_str());
     } catch (const std::exception& error) {
       report_hook_failure(component, hook, error.what());
     } catch (...) {
@@ -117,6 +119,10 @@ class World {
   void set_hook_timer(HookTimer* timer) { hook_timer_ = timer; }
   HookTimer* hook_timer() const { return hook_timer_; }
   void report_hook_failure(const Component& component, const char* hook, const char* what) const;
+  // What a missing reference was: with the field and the scene file when the handle read is
+  // one of the component's editor fields ("unset object in field "target" (scenes/City.json)").
+  std::string missing_reference_message(const Component& component,
+                                        const MissingReference& error) const;
 
   enum class TriggerPhase { enter, stay, leave };
   void deliver_trigger(Object& self, TriggerPhase phase, Object& other);

@@ -15,4 +15,10 @@ std::string quoted_excerpt(std::string_view text, std::size_t max_bytes) {
   return quoted;
 }
 
+std::string quoted_excerpt_and_length(std::string_view text) {
+  std::string shown = quoted_excerpt(text);
+  if (text.size() > kExcerptBytes) shown += " (" + std::to_string(text.size()) + " bytes)";
+  return shown;
+}
+
 }  // namespace velmaro

@@ -14,4 +14,8 @@ inline constexpr std::size_t kExcerptBytes = 40;
 // character boundary and marked "..." when cut; invalid UTF-8 shows as U+FFFD.
 std::string quoted_excerpt(std::string_view text, std::size_t max_bytes = kExcerptBytes);
 
+// quoted_excerpt, followed by the whole text's length when it was cut: "\"aaa...\" (600000
+// bytes)", for a value refused for its length.
+std::string quoted_excerpt_and_length(std::string_view text);
+
 }  // namespace velmaro

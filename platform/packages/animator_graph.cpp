@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "platform/files/excerpt.h"
+#include "platform/files/json_document.h"
 
 namespace velmaro {
 namespace {
@@ -50,10 +51,11 @@ void read_parameters(const json& parameters, AnimatorGraph& graph) {
   for (const auto& [name, value] : parameters.items()) {
     if (value.is_boolean())
       graph.initial_bools[name] = value.get<bool>();
-    else if (value.is_number())
-      graph.initial_floats[name] = value.get<float>();
+    else if (const auto number = json_float(value))
+      graph.initial_floats[name] = *number;
     else
-      fail("parameters", in_quotes(name) + " must start as true, false or a number");
+      fail("parameters",
+           in_quotes(name) + " must start as true, false or a number within a float's range");
   }
 }
 
@@ -155,7 +157,9 @@ AnimatorCondition read_condition(const json& value, const std::string& where,
       fail(where,
            in_quotes(condition.parameter) + " is a number parameter, compared with true/false");
   } else if (compared.is_number()) {
-    condition.number = compared.get<float>();
+    const auto number = json_float(compared);
+    if (!number) fail(where, "\"value\" " + compared.dump() + " is beyond a float's range");
+    condition.number = *number;
     if (graph.initial_bools.count(condition.parameter))
       fail(where,
            in_quotes(condition.parameter) + " is a true/false parameter, compared with a number");
@@ -182,9 +186,10 @@ void read_transitions(const json& transitions, AnimatorGraph& graph) {
                       std::to_string(to.layer) + "; a transition stays on its layer");
     if (value.contains("after")) {
       const json& after = value["after"];
-      if (!after.is_number() || after.get<double>() < 0.0)
-        fail(where, "\"after\" must be a number of seconds from 0");
-      transition.after = after.get<float>();
+      const auto seconds = json_float(after);
+      if (!seconds || *seconds < 0.0f)
+        fail(where, "\"after\" must be a number of seconds from 0 within a float's range");
+      transition.after = *seconds;
     }
     const json no_conditions;
     const json& conditions = list_or_empty(

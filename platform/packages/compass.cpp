@@ -15,6 +15,10 @@ float bearing_of(vec3 direction) {
   return glm::degrees(std::atan2(direction.x, direction.z));
 }
 
+// Nearer than this on the ground the player is at the place, or on it (the ridden horse):
+// it is no way to go.
+constexpr float kHereDistance = 1.0f;
+
 float wrapped(float degrees_value) {
   float d = std::fmod(degrees_value + 180.0f, 360.0f);
   if (d < 0.0f) d += 360.0f;
@@ -42,8 +46,9 @@ void Compass::on_frame() {
     if (!marker || !marker->enabled()) continue;
     vec3 offset = object->position() - origin;
     offset.y = 0.0f;
-    CompassMark mark{marker->kind, marker->label, wrapped(bearing_of(offset) - heading_),
-                     std::sqrt(offset.x * offset.x + offset.z * offset.z)};
+    const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+    if (distance < kHereDistance) continue;
+    CompassMark mark{marker->kind, marker->label, wrapped(bearing_of(offset) - heading_), distance};
     (marker->kind == "bundle" ? bundles : marks_).push_back(std::move(mark));
   }
   std::sort(bundles.begin(), bundles.end(),

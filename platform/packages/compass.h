@@ -1,7 +1,8 @@
 // The HUD's compass strip. Objects with a MapMarker are the places it shows (bundles, shops,
 // doors, the horse); each frame the compass reads the view's heading and, of the markers still
 // in the world, every one but the bundles and the nearest `nearest_bundles` of those, each with
-// its bearing from the heading and its distance from the player.
+// its bearing from the heading and its distance from the player. A marker the player stands
+// on, or rides, is left out.
 #pragma once
 
 #include <string>

@@ -96,7 +96,10 @@ void HorseController::ride(float step) {
   if (body)
     pace_ = std::min(pace_,
                      std::hypot(self.velocity().x, self.velocity().z) + tuning.acceleration * step);
-  const float top = input.action_held("run") ? tuning.gallop_speed : tuning.trot_speed;
+  // Forward alone trots; held with run it gallops, with walk it walks.
+  const float top = input.action_held("run")    ? tuning.gallop_speed
+                    : input.action_held("walk") ? tuning.walk_speed
+                                                : tuning.trot_speed;
   const float wanted = std::max(0.0f, axis.y) * top;
   if (wanted > pace_)
     pace_ = std::min(wanted, pace_ + tuning.acceleration * step);

@@ -6,7 +6,8 @@
 // (`tuning.dismount_offset`, in the horse's axes), upright, and gives control back.
 //
 // Ridden, the horse takes the same controls as the character on foot: forward gathers speed up
-// to a trot, or with "run" held through the canter to a gallop; letting go or back slows it;
+// to a trot, with "walk" held only to a walk, or with "run" held through the canter to a
+// gallop; letting go or back slows it;
 // left and right turn it. With a CharacterBody on its object the physics walks it, so walls stop
 // it; without one it is moved directly. Every frame its animator gets the horse's real motion:
 // "Speed" (planar, world units a second), "Gait" (0 stands, 1 walk, 2 trot, 3 canter, 4

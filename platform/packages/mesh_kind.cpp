@@ -6,7 +6,7 @@
 namespace velmaro {
 namespace {
 
-constexpr std::array<std::pair<MeshKind, std::string_view>, 11> kNames{{
+constexpr std::array<std::pair<MeshKind, std::string_view>, 20> kNames{{
     {MeshKind::none, ""},
     {MeshKind::box, "box"},
     {MeshKind::cylinder, "cylinder"},
@@ -16,6 +16,15 @@ constexpr std::array<std::pair<MeshKind, std::string_view>, 11> kNames{{
     {MeshKind::plane, "plane"},
     {MeshKind::quad, "quad"},
     {MeshKind::wheel, "wheel"},
+    {MeshKind::sedan, "sedan"},
+    {MeshKind::sedan_cabin, "sedan_cabin"},
+    {MeshKind::coupe, "coupe"},
+    {MeshKind::coupe_cabin, "coupe_cabin"},
+    {MeshKind::roadster, "roadster"},
+    {MeshKind::van, "van"},
+    {MeshKind::motorbike, "motorbike"},
+    {MeshKind::motorbike_tank, "motorbike_tank"},
+    {MeshKind::scooter, "scooter"},
     {MeshKind::humanoid, "humanoid"},
     {MeshKind::horse, "horse"},
 }};

@@ -1,5 +1,6 @@
-// What a renderer draws: nothing, a primitive centred on its object, or an animated figure
-// built from primitives. Scene files name the kind as a string ("box", "humanoid", ...).
+// What a renderer draws: nothing, a primitive centred on its object, a part of a vehicle's body,
+// or an animated figure built from primitives. Scene files name the kind as a string ("box",
+// "sedan", "humanoid", ...).
 #pragma once
 
 #include <optional>
@@ -20,6 +21,16 @@ enum class MeshKind {
   plane,
   quad,
   wheel,  // a cylinder lying along x, the axle
+  // Vehicle bodies, front towards +z, each filling its unit cube (render/vehicle_meshes.h):
+  sedan,           // the body below the windows: bonnet, boot and four wheel arches
+  sedan_cabin,     // the glass above it, narrowing to the roof
+  coupe,           // a longer bonnet, a short tail
+  coupe_cabin,     // a fastback: the rear glass slopes down to the tail
+  roadster,        // open: a low cockpit between the bonnet and a short rounded tail
+  van,             // a tall box on four arches, a short sloping nose
+  motorbike,       // frame, forks, swinging arm and engine, in the bike's whole box
+  motorbike_tank,  // the tank, a teardrop over the frame
+  scooter,         // a step-through body: leg shield, footboard, rear body over the wheel
   humanoid,
   horse
 };

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/files/excerpt.h"
+#include "platform/services/key_names.h"
+
 namespace velmaro {
 namespace {
 
@@ -92,6 +95,9 @@ std::vector<std::string> read_keys(const Reader& r, const std::string& key) {
   for (const auto& name : value) {
     if (!name.is_string() || name.get<std::string>().empty())
       r.fail(key, "must be a list of key names");
+    if (!is_key_name(name.get<std::string>()))
+      r.fail(key, "must be a list of key names: " + quoted_excerpt(name.get<std::string>()) +
+                      " names no key");
     keys.push_back(name.get<std::string>());
   }
   return keys;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/render/vehicle_meshes.h"
+
 namespace velmaro::render {
 namespace {
 
@@ -164,8 +166,18 @@ MeshData build_primitive(MeshKind kind) {
     case MeshKind::humanoid:
     case MeshKind::horse:
       break;
+    default:
+      return build_vehicle_part(kind);
   }
   return {};
+}
+
+std::vector<MeshKind> meshed_kinds() {
+  return {MeshKind::box,      MeshKind::cylinder,    MeshKind::sphere,    MeshKind::capsule,
+          MeshKind::cone,     MeshKind::plane,       MeshKind::quad,      MeshKind::wheel,
+          MeshKind::sedan,    MeshKind::sedan_cabin, MeshKind::coupe,     MeshKind::coupe_cabin,
+          MeshKind::roadster, MeshKind::van,         MeshKind::motorbike, MeshKind::motorbike_tank,
+          MeshKind::scooter};
 }
 
 }  // namespace velmaro::render

@@ -1,5 +1,5 @@
-// Triangle meshes of the primitives, each filling the unit cube centred on the origin (a
-// renderer's size scales them): positions, normals and texture coordinates.
+// Triangle meshes of the primitives and the vehicles' parts, each filling the unit cube centred on
+// the origin (a renderer's size scales them): positions, normals and texture coordinates.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,11 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // counter-clockwise triangles seen from outside
 };
 
-// The primitive's unit mesh; none, humanoid and horse have none (figures are made of
-// primitives) and give an empty mesh.
+// The primitive's or the vehicle part's unit mesh; none, humanoid and horse have none (figures
+// are made of primitives) and give an empty mesh.
 MeshData build_primitive(MeshKind kind);
+
+// Every kind that has a unit mesh of its own, as a renderer uploads them.
+std::vector<MeshKind> meshed_kinds();
 
 }  // namespace velmaro::render

@@ -30,10 +30,6 @@ namespace {
 using glm::mat4;
 using glm::vec4;
 
-constexpr std::array<MeshKind, 8> kPrimitives{
-    MeshKind::box,  MeshKind::cylinder, MeshKind::sphere, MeshKind::capsule,
-    MeshKind::cone, MeshKind::plane,    MeshKind::quad,   MeshKind::wheel};
-
 struct Instance {
   float model[16];
   float offset[2];
@@ -134,7 +130,7 @@ struct WorldRenderer::Gpu {
 
   Gpu() {
     glGenBuffers(1, &instance_buffer);
-    for (MeshKind kind : kPrimitives) {
+    for (MeshKind kind : meshed_kinds()) {
       const MeshData data = build_primitive(kind);
       Mesh mesh;
       glGenVertexArrays(1, &mesh.vao);

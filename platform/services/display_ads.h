@@ -78,6 +78,9 @@ class BannerView {
   virtual void load(const AdRequest& request) = 0;
   virtual void hide() = 0;
   virtual void show() = 0;
+  // Releases the view: it leaves the screen for good, stops refreshing and raises no more
+  // events; later loads, shows and subscriptions do nothing.
+  virtual void destroy() = 0;
 
   virtual Subscription on_loaded(AdHandler handler) = 0;  // every fill, refreshes included
   virtual void unsubscribe(Subscription subscription) = 0;

@@ -13,12 +13,19 @@ SimulatedBannerView::SimulatedBannerView(std::string unit, AdSize size, AdPositi
 
 void SimulatedBannerView::load(const AdRequest& request) {
   auto state = state_.lock();
-  if (!state) return;
+  if (!state || destroyed_) return;
   state->record_request("banner", unit_, request, size_, position_);
   start_load();
 }
 
+void SimulatedBannerView::destroy() {
+  destroyed_ = true;
+  load_.cancel();
+  loaded_handlers_.clear();
+}
+
 Subscription SimulatedBannerView::on_loaded(AdHandler handler) {
+  if (destroyed_) return 0;
   return subscribe(loaded_handlers_, next_subscription_, std::move(handler), event_name());
 }
 
@@ -27,7 +34,7 @@ void SimulatedBannerView::unsubscribe(Subscription subscription) {
 }
 
 void SimulatedBannerView::reconsider_load() {
-  if (load_.waiting()) start_load();
+  if (load_.waiting() && !destroyed_) start_load();
 }
 
 nlohmann::json SimulatedBannerView::snapshot() const {
@@ -36,7 +43,8 @@ nlohmann::json SimulatedBannerView::snapshot() const {
           {"position", position_name(position_)},
           {"visible", visible_},
           {"loaded", loaded_},
-          {"on_screen", visible_ && loaded_},
+          {"on_screen", on_screen()},
+          {"destroyed", destroyed_},
           {"refreshes", refreshes_}};
 }
 

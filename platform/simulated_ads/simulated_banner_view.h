@@ -23,6 +23,7 @@ class SimulatedBannerView final : public BannerView,
   void load(const AdRequest& request) override;
   void hide() override { visible_ = false; }
   void show() override { visible_ = true; }
+  void destroy() override;
 
   Subscription on_loaded(AdHandler handler) override;
   void unsubscribe(Subscription subscription) override;
@@ -30,6 +31,7 @@ class SimulatedBannerView final : public BannerView,
   const std::string& unit() const { return unit_; }
   bool is_loaded() const { return loaded_; }
   bool is_visible() const { return visible_; }  // not hidden; on screen once loaded too
+  bool on_screen() const { return visible_ && loaded_ && !destroyed_; }
   int refreshes() const { return refreshes_; }
   void reconsider_load();
   nlohmann::json snapshot() const;
@@ -47,6 +49,7 @@ class SimulatedBannerView final : public BannerView,
   LoadState load_;
   bool loaded_ = false;
   bool visible_ = true;
+  bool destroyed_ = false;
   int refreshes_ = 0;
   Subscription next_subscription_ = 1;
   HandlerList<> loaded_handlers_;

@@ -89,6 +89,26 @@ TEST_F(DisplayAdsTest, HidingAndShowingABannerIsItsVisibility) {
   EXPECT_EQ(snapshot()["display"]["banners"][0]["on_screen"], true);
 }
 
+TEST_F(RefreshingBannerTest, ADestroyedBannerLeavesTheScreenForGoodAndRaisesNothingMore) {
+  auto banner = display.create_banner_view("banner-unit", kStandardBannerSize, AdPosition::top);
+  int loads = 0;
+  banner->on_loaded([&] { ++loads; });
+  banner->load(request);
+  frame(1);
+  ASSERT_EQ(loads, 1);
+  banner->destroy();
+  banner->show();
+  banner->load(request);
+  EXPECT_EQ(banner->on_loaded([&] { ++loads; }), 0u);
+  for (double t : {31.0, 32.0, 62.0, 63.0}) frame(t);
+  EXPECT_EQ(loads, 1);
+  json shown = snapshot()["display"];
+  EXPECT_EQ(shown["requests"].size(), 1);
+  EXPECT_EQ(shown["banners"][0]["on_screen"], false);
+  EXPECT_EQ(shown["banners"][0]["destroyed"], true);
+  EXPECT_EQ(shown["banners"][0]["refreshes"], 0);
+}
+
 TEST_F(DisplayAdsTest, AShownInterstitialIsUsedUpAndItsCloseComesAtTheNextFrame) {
   auto interstitial = display.create_interstitial("interstitial-unit");
   int closes = 0;

@@ -153,7 +153,7 @@ TEST(Hooks, MissingReferenceStopsOneHandlerAndTheOthersRun) {
   EXPECT_THAT(journal, ElementsAre("healthy:create", "healthy:start", "healthy:frame"));
   ASSERT_EQ(log.messages("error").size(), 1u);
   EXPECT_EQ(log.messages("error")[0],
-            "object \"broken\", component Fragile, hook frame: unset object");
+            "object \"broken\", component Fragile, hook frame: unset object in field \"panel\"");
 }
 
 // The long-lived pattern: the first instance keeps itself across loads; a later one, while

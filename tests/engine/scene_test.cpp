@@ -199,6 +199,22 @@ TEST(SceneFile, RefusesValuesThatCannotBeSimulatedOrHeld) {
                        {"id": "p", "scale": [0, 0, 0]}]})",
        "t.json: object \"p\", field \"scale\": a scale of 0 leaves the colliders of \"c\" "
        "without volume"},
+      {object_with(R"("scale": [1e38, 1e38, 1e38], )" + box),
+       "t.json: object \"a\", field \"scale\": a scale of 1e+38 stretches too far: the "
+       "colliders of \"a\" would reach 1.73205e+38 units from the origin, beyond the 1e+06 "
+       "physics can simulate"},
+      {R"({"objects": [{"id": "c", "parent": "p", "scale": [2, 2, 2], "colliders": [{}]},
+                       {"id": "p", "parent": "q", "scale": [1, 3e3, 1]},
+                       {"id": "q", "scale": [1e3, 1, 1]}]})",
+       "t.json: object \"p\", field \"scale\": a scale of 3000 stretches too far: the "
+       "colliders of \"c\" would reach 1.03923e+07 units from the origin, beyond the 1e+06 "
+       "physics can simulate"},
+      {object_with(R"("colliders": [{"size": [3e38, 1, 1]}])"),
+       "t.json: object \"a\", field \"colliders[0]\": the colliders of \"a\" would reach "
+       "3e+38 units from the origin, beyond the 1e+06 physics can simulate"},
+      {object_with(R"("position": [0, -2e6, 0], )" + box),
+       "t.json: object \"a\", field \"position\": the colliders of \"a\" would reach "
+       "2e+06 units from the origin, beyond the 1e+06 physics can simulate"},
       {object_with(R"("body": {"kind": "dynamic", "mass": 0}, )" + box),
        "t.json: object \"a\", field \"body\", field \"mass\": a dynamic body's mass must be "
        "from 0.001 to 1000000000"},
@@ -228,6 +244,9 @@ TEST(SceneFile, RefusesValuesThatCannotBeSimulatedOrHeld) {
   // object harmlessly.
   EXPECT_EQ(scene_refusal(object_with(R"("body": {"mass": 0}, )" + box)), "accepted");
   EXPECT_EQ(scene_refusal(object_with(R"("scale": [0, 0, 0])")), "accepted");
+  // Nothing is simulated of an object without colliders, however far or large.
+  EXPECT_EQ(scene_refusal(object_with(R"("position": [3e38, 0, 0], "scale": [1e38, 1, 1])")),
+            "accepted");
 }
 
 // A chain of `length` objects, each the parent of the one before (child first) or after.

@@ -73,9 +73,6 @@ TEST(ConfigFiles, OutOfRangeAndNonIntegralValuesNameFileAndKey) {
       "config/device.json: \"processors\" must be a whole number from 1 to "
       "2147483647";
   const Case cases[] = {
-      {"game.json", R"({"first_scene": "", "frames_per_second": 60, "random_seed": 1})",
-       "config/game.json: \"first_scene\" must name a scene (letters, digits, _, - and spaces, in "
-       "parts between /), not \"\""},
       {"game.json", game_json("60.9"), fps},
       {"game.json", game_json("4294967356"), fps},
       {"game.json", game_json("1e10"), fps},

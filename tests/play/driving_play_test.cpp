@@ -7,7 +7,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/packages/follow_camera.h"
+#include "platform/packages/lane_follower.h"
 #include "platform/packages/renderer.h"
+#include "platform/packages/traffic_lane.h"
 #include "platform/packages/vehicle.h"
 #include "platform/packages/world_edge.h"
 #include "platform/physics/physics_system.h"
@@ -157,6 +159,65 @@ TEST(Crash, AHardHitReboundsAndShakesTheCameraByItsSpeed) {
   EXPECT_NEAR(camera.shake(), 0.02f * vehicle.crash_speed(), 0.01f * vehicle.crash_speed());
   play.seconds(1.0f);
   EXPECT_EQ(camera.shake(), 0.0f);
+}
+
+// A pedestrian gives way: the sedan driven into one walking its sidewalk is not stopped and
+// has no crash, the pedestrian steps off the car's path, and then goes back to its lane.
+TEST(GivingWay, APedestrianRunIntoStepsAsideAndGoesBackToItsLane) {
+  PlayGame play("giving-way", "City", true);
+  World& world = play.game.world();
+  const auto lane_of = [&](const Object& o) -> const TrafficLane* {
+    const auto state = o.get<LaneFollower>().dump_state();
+    return state["lane"].is_null()
+               ? nullptr
+               : &world.find_object(state["lane"].get<std::string>())->get<TrafficLane>();
+  };
+  // A pedestrian on a straight stretch of its sidewalk, with ten metres of it behind.
+  Object* walker = nullptr;
+  float along = 0.0f;
+  for (Object* o : world.objects()) {
+    if (!o->active() || !o->find<LaneFollower>() || o->get<LaneFollower>().lane != "sidewalk")
+      continue;
+    const TrafficLane* lane = lane_of(*o);
+    if (!lane) continue;
+    const float at = lane->distance_along(o->position());
+    if (glm::dot(lane->direction_at(at), lane->direction_at(at - 10.0f)) > 0.999f) {
+      walker = o;
+      along = at;
+    }
+  }
+  ASSERT_NE(walker, nullptr);
+  const TrafficLane& lane = *lane_of(*walker);
+  // Eight metres behind it on its lane, facing the way it walks.
+  const vec3 start = lane.point_at(along - 8.0f);
+  const vec3 ahead = lane.direction_at(along);
+  // How far it stands to the side of that stretch of its lane (the way back along the loop
+  // runs only a couple of metres away).
+  const auto off_lane = [&] {
+    vec3 d = walker->position() - start;
+    d.y = 0.0f;
+    return glm::length(d - ahead * glm::dot(d, ahead));
+  };
+  ASSERT_LT(off_lane(), 0.01f);
+
+  Object& sedan = play.object("Sedan");
+  Vehicle& vehicle = sedan.get<Vehicle>();
+  ASSERT_TRUE(world.call_operation(vehicle, "enter"));
+  sedan.set_pose({start.x, sedan.position().y, start.z},
+                 rotation_from_euler({0.0f, glm::degrees(std::atan2(ahead.x, ahead.z)), 0.0f}));
+  play.hold({"w"});
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 180; ++frame) {
+    play.game.run_frame();
+    farthest = std::max(farthest, off_lane());
+  }
+  play.release({"w"});
+  // Clear of the car's half width and its own.
+  EXPECT_GT(farthest, 1.3f) << "it did not step aside";
+  EXPECT_EQ(vehicle.crashes(), 0);
+  EXPECT_GT(vehicle.forward_speed(), 3.0f);  // driven on through
+  play.seconds(4.0f);
+  EXPECT_LT(off_lane(), 0.05f);
 }
 
 // Walked into from its side for three seconds, each of the player's parked vehicles stays

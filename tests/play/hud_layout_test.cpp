@@ -1,6 +1,6 @@
 // Every screen of the game laid out on screens from 4:3 to 21:9: each element that shows with
-// the others of its screen lies wholly on the screen, no two of them overlap, and a button's
-// label fits its width.
+// the others of its screen (the touch controls among them) lies wholly on the screen, no two
+// of them overlap, and a button's label fits its width.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,22 +36,33 @@ std::vector<std::string> with_corners(std::vector<std::string> names) {
   return names;
 }
 
+// The walking stick shows on foot and on the horse (on a touch screen); the driving controls
+// take its place in a vehicle.
 const HudScreen kScreens[] = {
     {"ToMenu", "the menu", menu_elements()},
-    {"City", "on foot by a vehicle", with_corners({"JumpButton", "DriveSedanButton"})},
-    {"City", "on foot by a shop", with_corners({"JumpButton", "BuyMotoButton"})},
-    {"City", "on foot in a first game", with_corners({"JumpButton", "HintPanel"})},
+    {"City", "on foot by a vehicle",
+     with_corners({"TouchStick", "JumpButton", "DriveSedanButton"})},
+    {"City", "on foot by a shop", with_corners({"TouchStick", "JumpButton", "BuyMotoButton"})},
+    {"City", "on foot by the horse", with_corners({"TouchStick", "JumpButton", "MountButton"})},
+    {"City", "on foot in a first game", with_corners({"TouchStick", "JumpButton", "HintPanel"})},
     {"City", "driving",
      with_corners({"Speedometer", "LeftControl", "RightControl", "ThrottleControl", "BrakeControl",
                    "HandbrakeControl", "GetOutSedanButton"})},
-    {"City", "riding", with_corners({"HorsePanel"})},
+    {"City", "riding", with_corners({"TouchStick", "HorsePanel"})},
+    {"City", "riding by a vehicle", with_corners({"TouchStick", "HorsePanel", "DriveSedanButton"})},
     {"City",
      "paused",
      {"PausedText", "ContinueButton", "MenuButton", "NewGameButton", "AdsButton"}},
     {"ToHome1", "the hint", {"HintTitle", "HintControls", "HintWay", "HintCloseButton"}},
-    {"ToFitness1", "at a treadmill", with_corners({"RunButton", "WalkButton"})},
-    {"ToGallery1", "at the screen", with_corners({"AdScreenButton"})},
+    {"ToHome1", "on foot", with_corners({"TouchStick", "HintPanel"})},
+    {"ToFitness1", "at a treadmill", with_corners({"TouchStick", "RunButton", "WalkButton"})},
+    {"ToGallery1", "at the screen", with_corners({"TouchStick", "AdScreenButton"})},
 };
+
+// 4:3, 16:10, 16:9, 20:9 and 21:9, each at more than one size.
+const ScreenSize kScreenSizes[] = {{960, 720},   {1024, 768}, {1440, 1080},
+                                   {1280, 800},  {1280, 720}, {1920, 1080},
+                                   {2400, 1080}, {1680, 720}, {2560, 1080}};
 
 bool overlap(const GuiRect& a, const GuiRect& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
@@ -70,8 +81,7 @@ TEST(HudLayout, NoElementOfAScreenLeavesItOrOverlapsAnotherFrom4By3To21By9) {
     PlayGame play(std::string("layout-") + scene, scene, true);
     for (const HudScreen& hud : kScreens) {
       if (std::string(hud.scene) != scene) continue;
-      for (const ScreenSize size :
-           {ScreenSize{960, 720}, ScreenSize{1280, 720}, ScreenSize{1680, 720}}) {
+      for (const ScreenSize size : kScreenSizes) {
         SCOPED_TRACE(std::string(hud.what) + " at " + std::to_string(size.width) + " x " +
                      std::to_string(size.height));
         // A full-screen ad's Skip and Close stand over the screen's corner: nothing of the
@@ -85,6 +95,10 @@ TEST(HudLayout, NoElementOfAScreenLeavesItOrOverlapsAnotherFrom4By3To21By9) {
           const Object& element = play.object(name);
           const auto rect = ui_rect(element, size);
           ASSERT_TRUE(rect) << name << " has no layout";
+          if (element.find<UiTouchStick>()) {
+            // The stick is a circle in its rectangle: a square, so that it is round.
+            EXPECT_EQ(rect->width, rect->height) << name;
+          }
           EXPECT_TRUE(rect->left >= 0 && rect->top >= 0 &&
                       rect->left + rect->width <= float(size.width) &&
                       rect->top + rect->height <= float(size.height))

@@ -9,6 +9,7 @@
 #include "platform/engine/ui_layout.h"
 #include "platform/engine/ui_pointer.h"
 #include "platform/packages/compass.h"
+#include "platform/packages/horse_controller.h"
 #include "platform/packages/sign.h"
 #include "platform/services/preferences.h"
 #include "tests/play/play_game.h"
@@ -63,6 +64,14 @@ TEST(ReadableWorld, TheCompassShowsTheShopsDoorsHorseAndOnlyTheNearestBundlesLef
   play.seconds(0.5f);
   ASSERT_EQ(bundles().size(), 3u);
   for (const CompassMark* mark : bundles()) EXPECT_GT(mark->distance, 10.0f);
+
+  // On the horse, the horse is no place to go to.
+  play.place("Horse", {959.5f, 20.0f, 975.0f}, 0.0f);
+  ASSERT_TRUE(
+      play.game.world().call_operation(play.object("Horse").get<HorseController>(), "mount"));
+  play.seconds(0.5f);
+  EXPECT_EQ(mark_named(compass, "Horse"), nullptr);
+  EXPECT_NE(mark_named(compass, "Stable"), nullptr);
 }
 
 Object* active_named(World& world, const std::string& name) {

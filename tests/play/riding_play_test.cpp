@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui_pointer.h"
 #include "platform/packages/animator.h"
 #include "platform/packages/horse_controller.h"
 #include "platform/packages/user_control.h"
@@ -84,6 +85,33 @@ TEST(RidingInTheCity, GettingOffPutsTheRiderStandingOnTheGroundBesideTheHorse) {
   EXPECT_GT(planar_distance(rider.position(), horse_object.position()), 2.0f);
 }
 
+// The Ride button shows beside the horse on foot and only then: on the horse the rider is
+// still in the horse's volume, but its place is Get off's.
+TEST(RidingInTheCity, RideShowsBesideTheHorseOnFootAndGetOffInTheSaddle) {
+  PlayGame play("riding-prompts", "City", true);
+  play.place("Horse", {959.5f, 20.0f, 975.0f}, 0.0f);
+  Object& player = play.object("Player");
+  const auto shown = [&](const char* name) { return play.object(name).active(); };
+  player.set_position({961.0f, player.position().y, 975.0f});
+  play.seconds(0.5f);
+  ASSERT_TRUE(shown("MountButton"));
+  EXPECT_FALSE(shown("DismountButton"));
+
+  ASSERT_EQ(press_buttons(play.game.world(), play.object("MountButton")), 1);
+  play.seconds(0.5f);
+  EXPECT_FALSE(shown("MountButton"));
+  EXPECT_FALSE(shown("JumpButton"));
+  EXPECT_TRUE(shown("DismountButton"));
+
+  ASSERT_EQ(press_buttons(play.game.world(), play.object("DismountButton")), 1);
+  play.seconds(0.5f);
+  EXPECT_FALSE(shown("DismountButton"));
+  EXPECT_TRUE(shown("JumpButton"));
+  player.set_position({961.0f, player.position().y, 975.0f});
+  play.seconds(0.5f);
+  EXPECT_TRUE(shown("MountButton"));
+}
+
 // Gathering speed to a gallop and slowing to a stand, the horse walks before it trots, and
 // every frame its gait is the one whose speed is nearest its own, up as down.
 TEST(RidingInTheYard, TheGaitFollowsTheSpeedBothWaysAndTheWalkLasts) {
@@ -117,6 +145,23 @@ TEST(RidingInTheYard, TheGaitFollowsTheSpeedBothWaysAndTheWalkLasts) {
   play.release({"w", "shift"});
   ride(180);
   EXPECT_EQ(horse.gait(), HorseGait::stand);
+}
+
+// Forward alone trots on; held with walk, the horse keeps to a walk.
+TEST(RidingInTheYard, WalkHeldWithForwardKeepsTheHorseAtAWalk) {
+  PlayGame play("riding-walk");
+  play.place("Horse", {-27, 0, -27}, 90);
+  auto& horse = play.object("Horse").get<HorseController>();
+  const HorseTuning tuning = play.horse();
+  horse.tuning = tuning;
+  ASSERT_TRUE(play.game.world().call_operation(horse, "mount"));
+  play.hold({"w", "ctrl"});
+  play.seconds(3.0f);
+  EXPECT_EQ(horse.gait(), HorseGait::walk);
+  EXPECT_NEAR(glm::length(play.object("Horse").velocity()), tuning.walk_speed, 0.05f);
+  play.release({"ctrl"});
+  play.seconds(3.0f);
+  EXPECT_EQ(horse.gait(), HorseGait::trot);
 }
 
 TEST(RidingInTheYard, TheHorseIsStoppedByAWall) {

@@ -164,7 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                       [{"parameter": "Speed", "op": "==", "value": true}]}])",
                   "\"Speed\" is a number parameter"},
         BadStates{"BadInitialValue", R"({"Speed": "fast"})", kIdle, "null",
-                  "\"Speed\" must start as true, false or a number"}),
+                  "\"Speed\" must start as true, false or a number"},
+        BadStates{"InitialBeyondAFloat", R"({"Speed": 1e308})", kIdle, "null",
+                  "\"Speed\" must start as true, false or a number within a float's range"},
+        BadStates{"AfterBeyondAFloat", "null", kIdle,
+                  R"([{"from": "Idle", "to": "Idle", "after": 1e39}])",
+                  "\"after\" must be a number of seconds from 0 within a float's range"},
+        BadStates{"ValueBeyondAFloat", "null", kIdle,
+                  R"([{"from": "Idle", "to": "Idle", "conditions":
+                      [{"parameter": "Speed", "op": ">", "value": -1e308}]}])",
+                  "condition #0: \"value\" -1e+308 is beyond a float's range"}),
     [](const ::testing::TestParamInfo<BadStates>& info) { return info.param.what; });
 
 // In a scene file the same faults are errors when the file is read, naming file and object.

@@ -41,6 +41,21 @@ TEST(SaveFileSettings, RefusesABadConfigNamingTheKey) {
       {good_start + R"("max_file_bytes": 10})", "from 1024 to 16777216"},
       {good_start + R"("max_file_bytes": 18446744073709551615})", "from 1024 to 16777216"},
       {R"({"library_name": "Lib", "file_name": "save.dat"})", "missing key \"max_file_bytes\""},
+      {R"({"library_name": "Lib", "max_file_bytes": 4096, "file_name": ")" +
+           std::string(600'000, 'a') + "\"}",
+       "\"file_name\" must be a plain file name of at most 247 bytes, without separators, not "
+       "\"" +
+           std::string(40, 'a') + "...\" (600000 bytes)"},
+      {R"({"library_name": "Lib", "max_file_bytes": 4096, "file_name": ")" + std::string(248, 'a') +
+           "\"}",
+       "\"file_name\" must be a plain file name of at most 247 bytes"},
+      {R"({"file_name": "save.dat", "max_file_bytes": 65536, "library_name": ")" +
+           std::string(600'000, 'L') + "\"}",
+       "\"library_name\" \"" + std::string(40, 'L') +
+           "...\" (600000 bytes) makes a save file of at least 600"},
+      {R"({"file_name": "save.dat", "max_file_bytes": 1024, "library_name": ")" +
+           std::string(1'000, 'L') + "\"}",
+       "bytes, above \"max_file_bytes\" 1024"},
   };
   for (const Case& c : cases) {
     try {
@@ -51,6 +66,16 @@ TEST(SaveFileSettings, RefusesABadConfigNamingTheKey) {
           << c.json << ": " << error.what();
     }
   }
+}
+
+TEST(SaveFileSettings, TakesTheLongestNamesThatCanBeWritten) {
+  const std::string longest_file(kMaxSaveFileNameBytes, 'f');
+  const SaveFileSettings settings = parse_save_settings(
+      R"({"library_name": "Lib", "max_file_bytes": 1024, "file_name": ")" + longest_file + "\"}");
+  EXPECT_EQ(settings.file_name, longest_file);
+  EXPECT_NO_THROW(parse_save_settings(R"({"file_name": "s", "max_file_bytes": 16777216, )"
+                                      R"("library_name": ")" +
+                                      std::string(1'000'000, 'L') + "\"}"));
 }
 
 TEST(SaveFileSettings, MissingConfigFileIsNamed) {

@@ -16,6 +16,7 @@ namespace velmaro::testing {
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -107,7 +108,17 @@ TEST(ProjectGame, EverySceneRunsAfterTheMenuWithoutAnError) {
   }
 }
 
+std::vector<std::string> banners_on_screen(ProjectGame& run) {
+  const nlohmann::json ads = run.game.ads().snapshot();
+  std::vector<std::string> units;
+  for (const auto& banner : ads["display"]["banners"])
+    if (banner["on_screen"] == true) units.push_back(banner["unit"]);
+  return units;
+}
+
 TEST(ProjectGame, TheMenuLeadsThroughEitherLoadingPageToTheCity) {
+  const std::string kBrokerBanner = "velmaro-banner-main";
+  const std::string kPageBanner = "INSERT_ANDROID_BANNER_AD_UNIT_ID_HERE";
   struct Way {
     const char* button;
     const char* page;
@@ -118,6 +129,7 @@ TEST(ProjectGame, TheMenuLeadsThroughEitherLoadingPageToTheCity) {
     SCOPED_TRACE(way.button);
     LogCapture log;
     ProjectGame run("scenes-go");
+    run.game.ads().set_unit_fill(kPageBanner, {simulated_ads::FillMode::fills, 0.1});
     run.press(way.button);
     run.game.run_frames(2);
     EXPECT_EQ(run.scene(), way.page);
@@ -125,8 +137,12 @@ TEST(ProjectGame, TheMenuLeadsThroughEitherLoadingPageToTheCity) {
     run.game.gui().press_next_pass(way.page_button);
     run.game.run_frames(3);
     EXPECT_EQ(run.scene(), "LoadingBars/scene2");
-    run.game.run_frames(2 * 60);
+    run.game.run_frames(30);
+    EXPECT_THAT(banners_on_screen(run), ElementsAre(kBrokerBanner, kPageBanner));
+    run.game.run_frames(90);
     EXPECT_EQ(run.scene(), "City");
+    // The loading page's own banner left with its page; the broker's stays.
+    EXPECT_THAT(banners_on_screen(run), ElementsAre(kBrokerBanner));
     EXPECT_THAT(log.messages("error"), IsEmpty());
   }
 }

@@ -10,7 +10,10 @@
 
 #include "platform/packages/mesh_kind.h"
 #include "platform/packages/renderer.h"
+#include "platform/packages/vehicle.h"
 #include "platform/physics/physics_config.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/vehicle_meshes.h"
 #include "riding/animator_on.h"
 #include "riding/fitness_station.h"
 #include "save_travel/load_home_scene.h"
@@ -19,6 +22,8 @@
 
 namespace velmaro::testing {
 namespace {
+
+using render::WheelArch;
 
 // Meshes and colliders agree to within this, in world units.
 constexpr float kTolerance = 0.02f;
@@ -78,6 +83,12 @@ float distance_to_solids(const std::vector<Solid>& solids, vec3 point, const Obj
 std::vector<vec3> surface_points(MeshKind mesh, vec3 size) {
   const vec3 h = size * 0.5f;
   std::vector<vec3> points;
+  // A vehicle's body is no box: every corner of its mesh.
+  if (!render::build_vehicle_part(mesh).vertices.empty()) {
+    for (const render::Vertex& vertex : render::build_vehicle_part(mesh).vertices)
+      points.push_back(vertex.position * size);
+    return points;
+  }
   const auto ring = [&](float y, float rx, float rz) {
     for (int i = 0; i < 8; ++i) {
       const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
@@ -216,6 +227,75 @@ TEST(SceneGeometry, ASolidThatDrawsIsTheSizeAndShapeOfItsMeshAndOnALayerForSolid
     if (!on_a_body(object)) {
       EXPECT_TRUE(is_solid_layer(object.layer()))
           << at << " stands still and blocks but is on layer " << object.layer();
+    }
+  });
+}
+
+const Renderer* car_body(const Object& vehicle) {
+  for (const Object* part : vehicle.children())
+    if (const Renderer* r = part->find<Renderer>(); r && render::car_arches(r->mesh)) return r;
+  return nullptr;
+}
+
+// Every vehicle in the scenes and in their templates, each with its scene's name.
+template <class F>
+void for_each_vehicle(F&& visit) {
+  for (const auto& name : scene_names()) {
+    BuiltScenes built("scene-vehicles");
+    built.add(name);
+    for (const Object* object : built.objects())
+      if (object->find<Vehicle>()) visit(name, *object);
+  }
+}
+
+TEST(SceneGeometry, EveryCarsWheelsTurnInTheArchesOfItsBody) {
+  int cars = 0;
+  for_each_vehicle([&](const std::string& scene, const Object& vehicle) {
+    const Renderer* body = car_body(vehicle);
+    if (!body) return;
+    ++cars;
+    const auto arches = *render::car_arches(body->mesh);
+    int wheels = 0;
+    for (const Object* part : vehicle.children()) {
+      const Renderer* wheel = part->find<Renderer>();
+      if (!wheel || wheel->mesh != MeshKind::wheel) continue;
+      ++wheels;
+      // The wheel's middle and radius in the body's unit cube.
+      const vec3 at = (part->local_position() - body->center) / body->size;
+      const float along = wheel->size.z * 0.5f / body->size.z;
+      const float up = wheel->size.y * 0.5f / body->size.y;
+      const WheelArch& arch = at.z > 0 ? arches[0] : arches[1];
+      const std::string what = scene + ": " + part->name();
+      EXPECT_LE(std::abs(at.z - arch.z) + along, arch.half_length) << what << " rubs its arch";
+      EXPECT_LE(at.y + up, -0.5f + arch.height) << what << " stands through its arch";
+      EXPECT_GT(at.y + up, -0.5f) << what << " is not seen in its arch";
+    }
+    EXPECT_EQ(wheels, 4) << scene << ": " << vehicle.name();
+  });
+  EXPECT_EQ(cars, 5);  // the sedan, the coupe, the roadster, the traffic car and the van
+}
+
+// The old box of a car stood solid over its bonnet and boot; now what stops a thing is what
+// it sees: just over the bonnet's front and the boot's end there is nothing, just under
+// their top there is the car.
+TEST(SceneGeometry, ACarCollidesWithItsBonnetAndBootWhereTheyAreDrawn) {
+  for_each_vehicle([&](const std::string& scene, const Object& vehicle) {
+    const Renderer* body = car_body(vehicle);
+    // A van's body is its roof's height all along but for its nose.
+    if (!body || !vehicle.shape() || body->mesh == MeshKind::van) return;
+    const auto outside = [&](vec3 local) {
+      float nearest = 1e9f;
+      for (const auto& collider : vehicle.shape()->colliders)
+        if (!collider.trigger)
+          nearest = std::min(nearest, distance_outside(vehicle, collider, vehicle.to_world(local)));
+      return nearest;
+    };
+    const float top = body->center.y + body->size.y * 0.5f;
+    for (const float end : {0.4f, -0.4f}) {
+      const float z = body->center.z + body->size.z * end;
+      const std::string what = scene + ": " + vehicle.name() + (end > 0 ? "'s bonnet" : "'s boot");
+      EXPECT_EQ(outside({0, top - 0.05f, z}), 0.0f) << what << " does not collide";
+      EXPECT_GT(outside({0, top + 0.1f, z}), 0.05f) << what << " collides over itself";
     }
   });
 }

@@ -36,4 +36,16 @@ inline void push_click(int x, int y) {
   SDL_PushEvent(&event);
 }
 
+// A finger put down and lifted at (x, y), in fractions of the window.
+inline void push_tap(float x, float y, SDL_FingerID finger = 1) {
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  SDL_PushEvent(&event);
+  event.type = SDL_FINGERUP;
+  SDL_PushEvent(&event);
+}
+
 }  // namespace velmaro::testing

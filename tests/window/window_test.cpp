@@ -131,6 +131,40 @@ TEST(Window, AFullScreenAdCoversTheGameBlocksClicksAndClosesOnItsButton) {
   EXPECT_EQ(object_named(window.dump(), "PauseCanvas")["active"], true);
 }
 
+// The player taps twice on the ad's Close, or taps the HUD just after closing: the tap that
+// follows the closing one within half a second reaches nothing of the game.
+TEST(Window, ATapJustAfterTheOneThatClosesAnAdNeverFallsThroughToTheHud) {
+  for (const bool finger : {false, true}) {
+    SCOPED_TRACE(finger ? "a finger" : "the mouse");
+    Window window(finger ? "after-ad-finger" : "after-ad-mouse");
+    window.run("seconds 3\npress PlayButton\nframes 2\nseconds 2");
+    json dump = window.dump();
+    ASSERT_EQ(dump["ads"]["on_screen"]["kind"], "interstitial");
+    const json pause = object_named(dump, "PauseButton")["rect"];
+    const float pause_x = pause[0].get<float>() + pause[2].get<float>() / 2;
+    const float pause_y = pause[1].get<float>() + pause[3].get<float>() / 2;
+    const auto tap = [&](float x, float y) {
+      if (finger)
+        push_tap(x / 1280.0f, y / 720.0f);
+      else
+        push_click(int(x), int(y));
+    };
+    tap(1180, 60);  // the ad's Close
+    window.run("frames 2");
+    ASSERT_TRUE(window.dump()["ads"]["on_screen"].is_null());
+    tap(1180, 60);
+    window.run("frames 2");
+    tap(pause_x, pause_y);
+    window.run("frames 2");
+    EXPECT_EQ(object_named(window.dump(), "PauseCanvas")["active"], false);
+
+    window.run("seconds 0.5");
+    tap(pause_x, pause_y);
+    window.run("frames 2");
+    EXPECT_EQ(object_named(window.dump(), "PauseCanvas")["active"], true);
+  }
+}
+
 TEST(Window, PauseButtonsAndALoadingPagesGuiButtonAreClicked) {
   Window window("pause-and-loading");
   window.run("frames 2\npress GoButton\nframes 3");
@@ -421,6 +455,38 @@ TEST(Window, AFingerOnTheStickAndAnotherOnThrottleHoldBothKeys) {
   finger(SDL_FINGERUP, 3, 0.3f, 0.5f);
   window.run("frames 1");
   EXPECT_FALSE(input.key_held("w"));
+}
+
+// With the last input a touch, the stick is drawn where the scene lays it out; a finger put
+// down on a button in the stick's corner presses the button rather than taking the stick.
+TEST(Window, TheTouchStickRestsWhereItIsLaidOutAndAButtonInItsCornerTakesTheFinger) {
+  Window window("touch-corner");
+  window.run(
+      "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+      "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+      "move Player 1000 20.15875 998\nseconds 1");
+  const render::Image with_keys = window.screenshot();
+  window.run("input touch\nframes 1");
+  const render::Image with_touch = window.screenshot();
+  json dump = window.dump();
+  const json stick = object_named(dump, "TouchStick")["rect"];
+  const int centre_x = stick[0].get<int>() + stick[2].get<int>() / 2;
+  const int centre_y = stick[1].get<int>() + stick[3].get<int>() / 2;
+  EXPECT_NE(with_keys.pixel(centre_x, centre_y), with_touch.pixel(centre_x, centre_y));
+
+  const json buy = object_named(dump, "BuyMotoButton");
+  ASSERT_EQ(buy["active"], true);
+  ASSERT_EQ(object_named(dump, "MotoShopPanel")["active"], false);
+  const float x = buy["rect"][0].get<float>() + 4;
+  const float y = buy["rect"][1].get<float>() + buy["rect"][3].get<float>() / 2;
+  ASSERT_LT(x, 1280 * 0.4f);  // in the stick's corner
+  ASSERT_GT(y, 720 * 0.5f);
+  push_tap(x / 1280, y / 720);
+  window.run("frames 2");
+  QueuedInput& input = window.game.core().input();
+  EXPECT_FALSE(input.key_held("w") || input.key_held("a") || input.key_held("s") ||
+               input.key_held("d"));
+  EXPECT_EQ(object_named(window.dump(), "MotoShopPanel")["active"], true);  // not enough money
 }
 
 TEST(Window, TheSameScriptGivesTheSameStateAsHeadless) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -19,12 +20,14 @@
 #include "platform/engine/ui_pointer.h"
 #include "platform/engine/world.h"
 #include "platform/files/bounded_file.h"
+#include "platform/files/excerpt.h"
 #include "platform/files/json_document.h"
 #include "platform/harness/backend_script_commands.h"
 #include "platform/harness/script_runner.h"
 #include "platform/render/gles.h"
 #include "platform/render/image.h"
 #include "platform/render/world_renderer.h"
+#include "platform/services/key_names.h"
 #include "platform/services/services.h"
 #include "platform/services/sound.h"
 
@@ -35,10 +38,33 @@ constexpr double kNoticeSeconds = 2.5;
 constexpr double kAfterAdSeconds = 0.5;  // unscaled game seconds
 constexpr int kStickThreshold = 12000;   // of 32767: a deliberate push, past the stick's drift
 
+// Generous for a font of one script with its hinting; a font is read whole into memory.
+constexpr std::size_t kMaxFontFileBytes = 32 * 1024 * 1024;
+
 struct WindowLook {
-  std::string font_file;
+  std::string font_data;  // the font file's bytes; empty for ImGui's own font
   float font_pixels = 48.0f;
 };
+
+// The file `font` names, through the bounded reader: where nothing stands at the path, ImGui's
+// own font is drawn; what stands there must be a regular file holding a TrueType or OpenType
+// font, which ImGui would otherwise stop the program over.
+std::string read_font(const std::filesystem::path& file, const std::string& font) {
+  const std::string named = file.string() + ": \"font\" " + quoted_excerpt_and_length(font);
+  if (font.size() > PATH_MAX)
+    throw std::runtime_error(named + " is longer than a path may be (" + std::to_string(PATH_MAX) +
+                             " bytes)");
+  std::error_code ignored;
+  if (std::filesystem::symlink_status(font, ignored).type() ==
+      std::filesystem::file_type::not_found)
+    return {};
+  const std::string data = read_bounded_file(font, kMaxFontFileBytes, named);
+  static constexpr std::string_view kFontTags[] = {{"\0\1\0\0", 4}, "true", "OTTO", "ttcf"};
+  const std::string_view tag = std::string_view(data).substr(0, 4);
+  if (std::find(std::begin(kFontTags), std::end(kFontTags), tag) == std::end(kFontTags))
+    throw std::runtime_error(named + " is not a TrueType or OpenType font");
+  return data;
+}
 
 WindowLook read_window_look(const std::filesystem::path& file) {
   WindowLook look;
@@ -49,7 +75,8 @@ WindowLook read_window_look(const std::filesystem::path& file) {
   if (json.contains("font")) {
     if (!json["font"].is_string())
       throw std::runtime_error(file.string() + ": \"font\" must be a file name");
-    look.font_file = json["font"].get<std::string>();
+    if (const std::string font = json["font"].get<std::string>(); !font.empty())
+      look.font_data = read_font(file, font);
   }
   if (json.contains("font_pixels")) {
     if (!json["font_pixels"].is_number() || json["font_pixels"].get<double>() < 8 ||
@@ -111,16 +138,22 @@ void WindowBackend::start(const BackendSetup& setup, Services& services) {
   services.audio_service = audio_.get();
   services.os_service = os_.get();
 
-  const WindowLook look = read_window_look(setup.root / "config/window.json");
+  WindowLook look = read_window_look(setup.root / "config/window.json");
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   imgui_started_ = true;
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  if (!look.font_file.empty() && std::filesystem::exists(look.font_file))
-    io.Fonts->AddFontFromFileTTF(look.font_file.c_str(), look.font_pixels);
-  else
+  font_data_ = std::move(look.font_data);
+  if (!font_data_.empty()) {
+    // The atlas reads the bytes where they are, when it is built, and leaves them to us.
+    ImFontConfig font;
+    font.FontDataOwnedByAtlas = false;
+    io.Fonts->AddFontFromMemoryTTF(font_data_.data(), static_cast<int>(font_data_.size()),
+                                   look.font_pixels, &font);
+  } else {
     io.Fonts->AddFontDefault();
+  }
   imgui_ = std::make_unique<ImGuiGles>();
   update_screen_size();
   tools_ = std::make_unique<DevTools>(options_.tools, setup.root, core_, *window_);
@@ -154,6 +187,7 @@ void WindowBackend::stop() {
 
 void WindowBackend::begin_frame(double unscaled_now_seconds) {
   now_ = unscaled_now_seconds;
+  controls_->set_stick_rest(stick_rest());
   pump_events();
   update_held_controls();
   record_look(controls_->begin_frame(core_.ads().screen().is_showing()));
@@ -233,6 +267,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       break;
   }
   if (handle_hold_finger(event, drawable)) return;
+  if (handle_button_finger(event, drawable)) return;
   if (controls_->handle(event, drawable, {scale_x, scale_y}, pointer_.down)) {
     if (const auto click = controls_->take_click()) pointer_press(click->x, click->y);
     return;
@@ -262,10 +297,11 @@ void WindowBackend::handle(const SDL_Event& event) {
         window_->toggle_full_screen();
         break;
       }
-      key_down(key_name(event.key.keysym.sym));
+      // A key SDL has no name for would be recorded as a line no script can replay.
+      if (const std::string key = key_name(event.key.keysym.sym); is_key_name(key)) key_down(key);
       break;
     case SDL_KEYUP:
-      key_up(key_name(event.key.keysym.sym));
+      if (const std::string key = key_name(event.key.keysym.sym); is_key_name(key)) key_up(key);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -367,6 +403,17 @@ bool WindowBackend::handle_hold_finger(const SDL_Event& event, glm::vec2 drawabl
     hold_fingers_.erase(found);
   else
     found->second = at;
+  return true;
+}
+
+bool WindowBackend::handle_button_finger(const SDL_Event& event, glm::vec2 drawable) {
+  // A finger put down on a button presses it, even in the stick's corner.
+  if (event.type != SDL_FINGERDOWN || !world_) return false;
+  const glm::vec2 at{event.tfinger.x * drawable.x, event.tfinger.y * drawable.y};
+  if (!core_.ads().screen().is_showing() &&
+      !ui_button_at(*world_, {core_.screen().width(), core_.screen().height()}, at.x, at.y))
+    return false;
+  pointer_press(at.x, at.y);
   return true;
 }
 
@@ -480,12 +527,19 @@ void WindowBackend::controller_axis(int axis, int value) {
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) drive("w", "s");
 }
 
-std::optional<TouchStick> WindowBackend::touch_stick(const World& world, glm::vec2 drawable) {
-  if (core_.input().last_device() != InputDevice::touch) return std::nullopt;
-  // The hold controls, while they show, have the stick's corner.
-  for (const Object* object : world.objects())
+std::optional<TouchStick> WindowBackend::stick_rest() {
+  if (!world_) return std::nullopt;
+  for (const Object* object : world_->objects())
     if (object->active() && object->find<UiHoldKey>()) return std::nullopt;
-  return controls_->touch_stick(drawable);
+  const auto rect = touch_stick_rect(*world_, {core_.screen().width(), core_.screen().height()});
+  if (!rect) return std::nullopt;
+  const glm::vec2 centre{rect->left + rect->width * 0.5f, rect->top + rect->height * 0.5f};
+  return TouchStick{centre, centre, std::min(rect->width, rect->height) * 0.5f};
+}
+
+std::optional<TouchStick> WindowBackend::touch_stick() {
+  if (core_.input().last_device() != InputDevice::touch) return std::nullopt;
+  return controls_->touch_stick();
 }
 
 void WindowBackend::update_screen_size() {
@@ -511,7 +565,7 @@ int WindowBackend::draw(World& world) {
             simulated_ads::ad_overlay(core_.ads().screen(), core_.ad_overlay_config(), width,
                                       height, now_),
             pointer_, core_.ad_overlay_config().banner_scale, notice_.empty() ? status_ : notice_,
-            touch_stick(world, drawable), renderer_->view_projection(), held_by_controls_});
+            touch_stick(), renderer_->view_projection(), held_by_controls_});
   tools_->draw(io.Fonts->Fonts[0]->FontSize);
   ImGui::Render();
   return last_frame_.draw_calls + imgui_->draw(*ImGui::GetDrawData(), width, height);

@@ -80,13 +80,17 @@ class WindowBackend final : public Backend {
   void record_look(glm::vec2 turn);
   // Fingers that landed on a hold control; true when the event was one of theirs.
   bool handle_hold_finger(const SDL_Event& event, glm::vec2 drawable);
+  // A finger put down on a button, or on an ad: a tap there, never the walking stick.
+  bool handle_button_finger(const SDL_Event& event, glm::vec2 drawable);
   // Holds the keys of the hold controls under the pointer and those fingers, and lets go of
   // the others, as key presses (so a recording replays them as keys).
   void update_held_controls();
   // What the player last used; a change is written to the recording.
   void use_device(InputDevice device);
-  // The walking stick, drawn while the last input was a finger and no hold control shows.
-  std::optional<TouchStick> touch_stick(const World& world, glm::vec2 drawable);
+  // Where the scene's walking stick rests while no hold control shows (they have its corner).
+  std::optional<TouchStick> stick_rest();
+  // The walking stick, drawn while the last input was a finger.
+  std::optional<TouchStick> touch_stick();
 
   WindowBackendOptions options_;
   DesktopServices core_;
@@ -116,6 +120,7 @@ class WindowBackend final : public Backend {
   std::string status_;  // shown whenever no short notice is
   double notice_until_ = 0.0;
   bool imgui_started_ = false;
+  std::string font_data_;  // the font's bytes, which ImGui's atlas reads from while it lives
   glm::vec2 recorded_look_{0.0f};  // the view's turn a frame, as the recording last said
 };
 

@@ -47,9 +47,13 @@ LookSettings read_look_settings(const std::filesystem::path& file) {
   return settings;
 }
 
+float WindowControls::stick_radius(glm::vec2 drawable) const {
+  return rest_ ? rest_->radius : settings_.touch_stick_radius * drawable.y / 1080.0f;
+}
+
 bool WindowControls::handle(const SDL_Event& event, glm::vec2 drawable, glm::vec2 to_drawable,
                             bool left_button_down) {
-  const float radius = settings_.touch_stick_radius * drawable.y / 1080.0f;
+  const float radius = stick_radius(drawable);
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_RIGHT)
@@ -133,10 +137,10 @@ glm::vec2 WindowControls::begin_frame(bool blocked) {
   return turn;
 }
 
-std::optional<TouchStick> WindowControls::touch_stick(glm::vec2 drawable) const {
-  const float radius = settings_.touch_stick_radius * drawable.y / 1080.0f;
-  const glm::vec2 rest{drawable.x * 0.12f, drawable.y * 0.78f};
-  if (!stick_finger_) return TouchStick{rest, rest, radius};
+std::optional<TouchStick> WindowControls::touch_stick() const {
+  if (!rest_) return std::nullopt;
+  if (!stick_finger_) return rest_;
+  const float radius = rest_->radius;
   glm::vec2 offset = stick_now_ - stick_origin_;
   if (glm::length(offset) > radius) offset = glm::normalize(offset) * radius;
   return TouchStick{stick_origin_, stick_origin_ + offset, radius};

@@ -8,6 +8,7 @@
 #include "platform/files/excerpt.h"
 #include "platform/harness/backend_script_commands.h"
 #include "platform/harness/script_runner.h"
+#include "platform/services/key_names.h"
 #include "platform/services/preferences.h"
 #include "platform/services/services.h"
 #include "platform/services/sound.h"
@@ -16,14 +17,24 @@
 namespace velmaro {
 namespace {
 
+const std::string& key_argument(const ScriptRunner::Args& a) {
+  if (!is_key_name(a[0]))
+    throw ScriptArgumentError(quoted_excerpt(a[0]) +
+                              " names no key: a key is one character as it types (\"w\", \"1\") or "
+                              "a name such as escape, space, shift, enter, up or f1");
+  return a[0];
+}
+
 // key NAME (down for one frame), hold NAME, release NAME.
 void add_key_script_commands(ScriptRunner& script, QueuedInput& input) {
-  script.add("key", {1, 1, "key NAME",
-                     [&input](const ScriptRunner::Args& a) { input.press_next_frame(a[0]); }});
-  script.add("hold",
-             {1, 1, "hold KEY", [&input](const ScriptRunner::Args& a) { input.hold(a[0]); }});
-  script.add("release",
-             {1, 1, "release KEY", [&input](const ScriptRunner::Args& a) { input.release(a[0]); }});
+  script.add("key", {1, 1, "key NAME", [&input](const ScriptRunner::Args& a) {
+                       input.press_next_frame(key_argument(a));
+                     }});
+  script.add("hold", {1, 1, "hold KEY",
+                      [&input](const ScriptRunner::Args& a) { input.hold(key_argument(a)); }});
+  script.add("release", {1, 1, "release KEY", [&input](const ScriptRunner::Args& a) {
+                           input.release(key_argument(a));
+                         }});
   script.add("input", {1, 1, "input keys|pad|touch", [&input](const ScriptRunner::Args& a) {
                          if (a[0] == "keys")
                            input.set_last_device(InputDevice::keys);
