@@ -55,6 +55,7 @@ const HudScreen kScreens[] = {
      {"PausedText", "ContinueButton", "MenuButton", "NewGameButton", "AdsButton"}},
     {"ToHome1", "the hint", {"HintTitle", "HintControls", "HintWay", "HintCloseButton"}},
     {"ToHome1", "on foot", with_corners({"TouchStick", "HintPanel"})},
+    {"ToHorse1", "on foot", with_corners({"TouchStick", "HintPanel"})},
     {"ToFitness1", "at a treadmill", with_corners({"TouchStick", "RunButton", "WalkButton"})},
     {"ToGallery1", "at the screen", with_corners({"TouchStick", "AdScreenButton"})},
 };
@@ -77,7 +78,7 @@ std::string describe(const GuiRect& r) {
 TEST(HudLayout, NoElementOfAScreenLeavesItOrOverlapsAnotherFrom4By3To21By9) {
   // DejaVu Sans: an average letter is a little over half the font size wide.
   constexpr float kLetterWidth = 0.56f;
-  for (const char* scene : {"ToMenu", "City", "ToHome1", "ToFitness1", "ToGallery1"}) {
+  for (const char* scene : {"ToMenu", "City", "ToHome1", "ToHorse1", "ToFitness1", "ToGallery1"}) {
     PlayGame play(std::string("layout-") + scene, scene, true);
     for (const HudScreen& hud : kScreens) {
       if (std::string(hud.scene) != scene) continue;
