@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/headless_game.h"
@@ -193,6 +195,74 @@ BENCHMARK(BM_CityFrameThreeWays)
     ->Arg(0)
     ->Arg(1)
     ->MinTime(3.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Looks drawn in turn, one after another each iteration so that the machine's load falls on
+// all alike; each one's median frame time in milliseconds, under its own counter name.
+void draw_looks_in_turn(benchmark::State& state, CityScene& city,
+                        const std::vector<std::pair<std::string, render::LevelLook>>& looks) {
+  const World& world = city.game->world();
+  for (const auto& [name, look] : looks)
+    for (int i = 0; i < 3; ++i) city.renderer->draw(world, kWidth, kHeight, look);
+  glFinish();
+  std::vector<std::vector<double>> ms(looks.size());
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < looks.size(); ++k) {
+      const std::size_t at = (turn + k) % looks.size();
+      const auto started = Clock::now();
+      city.renderer->draw(world, kWidth, kHeight, looks[at].second);
+      glFinish();
+      ms[at].push_back(seconds(Clock::now() - started) * 1e3);
+    }
+    ++turn;
+  }
+  state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  for (std::size_t k = 0; k < looks.size(); ++k) state.counters[looks[k].first] = median(ms[k]);
+}
+
+// The top level's look at render scales 100%, 75% and 50% (nearest stretch, pre-pass), in turn.
+// Arg: 0 on foot from the start point, 1 driving the sedan.
+void BM_CityRenderScales(benchmark::State& state) {
+  LogCapture quiet;
+  CityScene city;
+  if (!city.start()) return state.SkipWithError("the City scene does not load");
+  if (state.range(0) == 1 && !city.drive()) return state.SkipWithError("the sedan does not drive");
+  std::vector<std::pair<std::string, render::LevelLook>> looks;
+  for (const int percent : {100, 75, 50}) {
+    render::LevelLook look = city.level_look(city.top_level());
+    look.render_scale = float(percent) / 100.0f;
+    look.stretch = render::StretchFilter::nearest;
+    looks.emplace_back("scale" + std::to_string(percent) + "_ms", look);
+  }
+  draw_looks_in_turn(state, city, looks);
+}
+BENCHMARK(BM_CityRenderScales)
+    ->ArgName("driving")
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A quality level's look without and with 4 samples a pixel, in turn, on foot; for choosing
+// the levels that afford multisampling. Arg: the level.
+void BM_CityMsaa(benchmark::State& state) {
+  LogCapture quiet;
+  CityScene city;
+  if (!city.start()) return state.SkipWithError("the City scene does not load");
+  render::LevelLook off = city.level_look(int(state.range(0)));
+  off.msaa = 1;
+  render::LevelLook on = off;
+  on.msaa = 4;
+  draw_looks_in_turn(state, city, {{"off_ms", off}, {"msaa4_ms", on}});
+  state.counters["msaa4_over_off"] = state.counters["msaa4_ms"] / state.counters["off_ms"];
+}
+BENCHMARK(BM_CityMsaa)
+    ->ArgName("level")
+    ->DenseRange(0, 5)
+    ->MinTime(2.0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

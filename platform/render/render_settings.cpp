@@ -109,6 +109,15 @@ RenderSettings read_render_settings(const nlohmann::json& root, const std::strin
     if (!entry.is_boolean()) read.fail(key.c_str(), "expected true or false");
     settings.depth_prepass.emplace(level, entry.get<bool>());
   }
+  const auto& samples = read.at("msaa");
+  if (!samples.is_object()) read.fail("msaa", "expected an object of quality level names");
+  for (const auto& [level, entry] : samples.items()) {
+    const std::string key = "msaa/" + level;
+    const int count = entry.is_number_integer() ? entry.get<int>() : -1;
+    if (count != 1 && count != 2 && count != 4 && count != 8)
+      read.fail(key.c_str(), "expected a sample count of 1 (off), 2, 4 or 8");
+    settings.msaa.emplace(level, count);
+  }
   return settings;
 }
 
@@ -136,11 +145,12 @@ std::vector<LevelLook> level_looks(const RenderSettings& settings,
   check_levels(settings.render_scale, "render_scale", levels, file);
   check_levels(settings.stretch_filter, "stretch_filter", levels, file);
   check_levels(settings.depth_prepass, "depth_prepass", levels, file);
+  check_levels(settings.msaa, "msaa", levels, file);
   std::vector<LevelLook> looks;
   for (const std::string& level : levels)
-    looks.push_back({settings.render_scale.find(level)->second,
-                     settings.stretch_filter.find(level)->second,
-                     settings.depth_prepass.find(level)->second});
+    looks.push_back(
+        {settings.render_scale.find(level)->second, settings.stretch_filter.find(level)->second,
+         settings.depth_prepass.find(level)->second, settings.msaa.find(level)->second});
   return looks;
 }
 

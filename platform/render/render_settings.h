@@ -1,7 +1,7 @@
 // The look of light and distance, read from config/render.json: sun, ambient and sky light,
 // the sky's colours, where fog begins, the field of view, the particle budget, and how each
 // quality level draws the 3D world: its scale, the filter that stretches it over the window,
-// and whether a depth pre-pass goes first.
+// whether a depth pre-pass goes first, and its multisample anti-aliasing.
 #pragma once
 
 #include <map>
@@ -35,6 +35,9 @@ struct LevelLook {
   // The opaque surfaces' depth drawn first with colour off, so that each pixel is shaded once:
   // it pays where shading costs more than a second pass over the geometry.
   bool depth_prepass = false;
+  // Samples a pixel for multisample anti-aliasing (1: off). Above 1 the world is drawn into a
+  // multisampled picture, resolved before it is stretched; the driver's maximum caps it.
+  int msaa = 1;
 };
 
 struct RenderSettings {
@@ -53,10 +56,12 @@ struct RenderSettings {
   std::string trousers_material = "Trousers";                     // and their legs
   std::map<std::string, StateMotion, std::less<>> state_motions;  // by animator state name
   // By quality level name, each read from its own object of the file: "render_scale",
-  // "stretch_filter" ("nearest" or "linear") and "depth_prepass" (true or false).
+  // "stretch_filter" ("nearest" or "linear"), "depth_prepass" (true or false) and "msaa"
+  // (samples a pixel: 1, 2, 4 or 8).
   std::map<std::string, float, std::less<>> render_scale;
   std::map<std::string, StretchFilter, std::less<>> stretch_filter;
   std::map<std::string, bool, std::less<>> depth_prepass;
+  std::map<std::string, int, std::less<>> msaa;
 };
 
 inline constexpr float kMinRenderScale = 0.25f;
@@ -66,8 +71,8 @@ RenderSettings read_render_settings(const nlohmann::json& root,
                                     const std::string& file = "config/render.json");
 
 // The look of each of the device's quality levels, by the level's index. Throws
-// std::runtime_error naming `file` when a level lacks a scale, filter or pre-pass entry, or an
-// entry names no level.
+// std::runtime_error naming `file` when a level lacks a scale, filter, pre-pass or msaa entry, or
+// an entry names no level.
 std::vector<LevelLook> level_looks(const RenderSettings& settings,
                                    const std::vector<std::string>& levels,
                                    const std::string& file = "config/render.json");

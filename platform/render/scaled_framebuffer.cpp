@@ -27,9 +27,25 @@ ScaledFramebuffer::~ScaledFramebuffer() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colour_) glDeleteTextures(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (multisampled_) glDeleteFramebuffers(1, &multisampled_);
+  if (multisampled_colour_) glDeleteRenderbuffers(1, &multisampled_colour_);
+  if (multisampled_depth_) glDeleteRenderbuffers(1, &multisampled_depth_);
 }
 
-void ScaledFramebuffer::allocate(ScaledSize size) {
+namespace {
+
+void check_complete(const char* what, ScaledSize size, GLint previous) {
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  throw RenderError(std::string(what) + " of " + std::to_string(size.width) + " x " +
+                    std::to_string(size.height) + " is incomplete (status " +
+                    std::to_string(status) + ")");
+}
+
+}  // namespace
+
+void ScaledFramebuffer::allocate(ScaledSize size, int samples) {
   if (!framebuffer_) {
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &colour_);
@@ -50,29 +66,51 @@ void ScaledFramebuffer::allocate(ScaledSize size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
-    size_ = {};
-    throw RenderError("the scaled framebuffer of " + std::to_string(size.width) + " x " +
-                      std::to_string(size.height) + " is incomplete (status " +
-                      std::to_string(status) + ")");
+  size_ = {};
+  check_complete("the scaled framebuffer", size, previous_);
+  if (samples > 1) {
+    if (!multisampled_) {
+      glGenFramebuffers(1, &multisampled_);
+      glGenRenderbuffers(1, &multisampled_colour_);
+      glGenRenderbuffers(1, &multisampled_depth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampled_colour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.width, size.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampled_depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.width,
+                                     size.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              multisampled_colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              multisampled_depth_);
+    check_complete("the multisampled framebuffer", size, previous_);
   }
   size_ = size;
+  samples_ = samples;
 }
 
-ScaledSize ScaledFramebuffer::begin(int width, int height, float scale) {
+ScaledSize ScaledFramebuffer::begin(int width, int height, float scale, int samples) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous_);
   target_ = {width, height};
   const ScaledSize size = scaled_size(width, height, scale);
-  if (size.width != size_.width || size.height != size_.height)
-    allocate(size);
-  else
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples = std::clamp(samples, 1, std::max(1, int(most)));
+  if (size.width != size_.width || size.height != size_.height || samples != samples_)
+    allocate(size, samples);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? multisampled_ : framebuffer_);
   return size;
 }
 
 void ScaledFramebuffer::end(StretchFilter filter) {
+  if (samples_ > 1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, size_.width, size_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   // A textured triangle rather than a framebuffer blit: on the software rasteriser it costs
   // a fifth less for the same filtered pixels.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));

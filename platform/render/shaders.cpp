@@ -2,22 +2,16 @@
 
 namespace velmaro::render::shaders {
 
-std::string surface_source(const char* body, SurfaceVariant variant, int texture_size) {
-  std::string source = "#version 300 es\n";
-  if (variant != SurfaceVariant::flat) source += "#define TEXTURED\n";
-  if (variant == SurfaceVariant::nearest)
-    source += "#define NEAREST\n#define TEXTURE_SIZE " + std::to_string(texture_size) + "\n";
-  return source + body;
+std::string surface_source(const char* body, bool textured) {
+  return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + body;
 }
 
 // Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset.
 // Light and fog are worked out per vertex and interpolated: faces are flat, so the sun's
 // share is the same at every vertex of a face, and fog goes by depth along the view, which
-// interpolates exactly across any face however large. Compiled three times: untextured, the
-// lit colour comes from the vertex and a pixel pays only its fog; TEXTURED, a pixel pays one
-// filtered texture read; with NEAREST too, one texel fetched from the mipmap level the pixel's
-// footprint asks for, as nearest-mipmap-nearest filtering picks it, which a software
-// rasteriser reads several times faster than a filtered read. The position is invariant, computed
+// interpolates exactly across any face however large. Compiled twice: untextured, the lit
+// colour comes from the vertex and a pixel pays only its fog; TEXTURED, a pixel pays one
+// texture read, filtered as the material's sampler says. The position is invariant, computed
 // alike in the depth pre-pass's program, so that the colour pass finds exactly the depth the
 // pre-pass left.
 const char* const kSurfaceVertex = R"(
@@ -105,18 +99,7 @@ in vec3 v_lit;
 #endif
 void main() {
 #ifdef TEXTURED
-#ifdef NEAREST
-  highp vec2 texels = v_uv * float(TEXTURE_SIZE);
-  highp vec2 across = dFdx(texels), up = dFdy(texels);
-  highp float footprint = max(dot(across, across), dot(up, up));
-  int level = int(clamp(floor(0.5 * log2(max(footprint, 1.0)) + 0.5), 0.0,
-                        log2(float(TEXTURE_SIZE))));
-  int size = TEXTURE_SIZE >> level;
-  ivec2 texel = ivec2(fract(v_uv) * float(size));
-  vec3 factor = texelFetch(u_textures, ivec3(texel, int(u_layer)), level).rgb;
-#else
   vec3 factor = texture(u_textures, vec3(v_uv, u_layer)).rgb;
-#endif
   // Texels hold half the factor on the base colour, so that marks can be brighter.
   vec3 base = min(u_color * factor * 2.0, vec3(1.0));
   vec3 lit = base * (v_light + u_emissive) + u_emissive * 0.2;
@@ -149,46 +132,45 @@ out vec4 o_color;
 void main() { o_color = vec4(0.0); }
 )";
 
-// A grid over the screen whose vertices carry the sky's colour along their view ray; the
-// gradient changes slowly, and a pixel then costs no more than writing it.
+// The dome's vertices carry the sky's colour along their direction; the gradient changes
+// slowly, and a pixel then costs no more than writing it. Turned by the view alone, so that
+// the sky stays put however far the eye moves, and put on the far plane, drawn after the
+// surfaces: only pixels nothing covers are written.
 const char* const kSkyVertex = R"(#version 300 es
-layout(location = 0) in vec2 a_corner;
-uniform mat4 u_inverse_view_projection;
+layout(location = 0) in vec3 a_direction;
+uniform mat4 u_turn_projection;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_sun_direction;
 uniform vec3 u_sun_color;
 out vec3 v_color;
-out vec3 v_ray;
 void main() {
-  vec4 near = u_inverse_view_projection * vec4(a_corner, -1.0, 1.0);
-  vec4 far = u_inverse_view_projection * vec4(a_corner, 1.0, 1.0);
-  vec3 ray = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 ray = normalize(a_direction);
   float sun = pow(max(dot(ray, -u_sun_direction), 0.0), 32.0);
   v_color = mix(u_horizon, u_zenith, sqrt(clamp(ray.y, 0.0, 1.0))) + u_sun_color * 0.3 * sun;
-  v_ray = ray;
-  // At the far plane, drawn after the surfaces: only pixels nothing covers are written.
-  gl_Position = vec4(a_corner, 1.0, 1.0);
+  gl_Position = (u_turn_projection * vec4(a_direction, 1.0)).xyww;
 }
 )";
 
-// A far city's skyline stands on the horizon all round, hazed into the horizon's colour: blocks
-// of varying height in narrow bands of direction, so that the world seems to go on.
 const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
+precision mediump float;
 in vec3 v_color;
-in vec3 v_ray;
-uniform vec3 u_horizon;
 out vec4 o_color;
-float hash(float n) { return fract(sin(n) * 43758.5453); }
-void main() {
-  vec3 ray = normalize(v_ray);
-  float bands = 160.0;
-  float band = floor((atan(ray.x, ray.z) / 6.2831853 + 0.5) * bands);
-  float height = 0.012 + 0.05 * hash(band) * hash(floor(band / 5.0) + 17.0);
-  vec3 skyline = mix(u_horizon, vec3(0.38, 0.44, 0.52), 0.45);
-  o_color = vec4(ray.y < height ? skyline : v_color, 1.0);
-}
+void main() { o_color = vec4(v_color, 1.0); }
+)";
+
+// The skyline's directions, placed as the sky's.
+const char* const kSkylineVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_direction;
+uniform mat4 u_turn_projection;
+void main() { gl_Position = (u_turn_projection * vec4(a_direction, 1.0)).xyww; }
+)";
+
+const char* const kSkylineFragment = R"(#version 300 es
+precision mediump float;
+uniform vec3 u_color;
+out vec4 o_color;
+void main() { o_color = vec4(u_color, 1.0); }
 )";
 
 // Attribute 0 is the quad's corner; 1 the sprite's centre and size, 2 its colour.

@@ -1,5 +1,6 @@
 #include "platform/render/world_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/scaled_framebuffer.h"
 #include "platform/render/shaders.h"
+#include "platform/render/sky_geometry.h"
 #include "platform/render/texture_atlas.h"
 #include "platform/services/settings.h"
 
@@ -103,10 +105,9 @@ struct WorldRenderer::Gpu {
   struct SurfaceProgram {
     GlProgram program;
     GLint color, emissive, layer, scale, offset, metres, two_sided;
-    SurfaceProgram(const char* name, shaders::SurfaceVariant variant)
-        : program(
-              name, shaders::surface_source(shaders::kSurfaceVertex, variant, kTextureSize).c_str(),
-              shaders::surface_source(shaders::kSurfaceFragment, variant, kTextureSize).c_str()),
+    SurfaceProgram(const char* name, bool textured)
+        : program(name, shaders::surface_source(shaders::kSurfaceVertex, textured).c_str(),
+                  shaders::surface_source(shaders::kSurfaceFragment, textured).c_str()),
           color(program.uniform("u_color")),
           emissive(program.uniform("u_emissive")),
           layer(program.uniform("u_layer")),
@@ -115,17 +116,20 @@ struct WorldRenderer::Gpu {
           metres(program.uniform("u_texture_metres")),
           two_sided(program.uniform("u_two_sided")) {}
   };
-  SurfaceProgram textured{"surface", shaders::SurfaceVariant::linear};
-  SurfaceProgram nearest{"nearest surface", shaders::SurfaceVariant::nearest};
-  SurfaceProgram flat{"flat surface", shaders::SurfaceVariant::flat};
+  SurfaceProgram textured{"surface", true};
+  SurfaceProgram flat{"flat surface", false};
   GlProgram depth{"depth", shaders::kDepthVertex, shaders::kDepthFragment};
   GlProgram sky{"sky", shaders::kSkyVertex, shaders::kSkyFragment};
+  GlProgram skyline{"skyline", shaders::kSkylineVertex, shaders::kSkylineFragment};
   GlProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
   std::map<MeshKind, Mesh> meshes;
   GLuint instance_buffer = 0;
-  GLuint sky_vao = 0, sky_grid = 0;
+  GLuint sky_vao = 0, sky_dome = 0;
   GLsizei sky_vertices = 0;
+  GLuint skyline_vao = 0, skyline_directions = 0;
+  GLsizei skyline_vertices = 0;
   GLuint textures = 0;
+  GLuint nearest_sampler = 0;
   GLuint sprite_vao = 0, sprite_corners = 0, sprite_buffer = 0;
 
   Gpu() {
@@ -161,21 +165,25 @@ struct WorldRenderer::Gpu {
     }
     glGenVertexArrays(1, &sky_vao);
     glBindVertexArray(sky_vao);
-    std::vector<vec2> grid;
-    constexpr int kColumns = 8, kRows = 24;
-    for (int row = 0; row < kRows; ++row)
-      for (int column = 0; column < kColumns; ++column) {
-        const float x0 = -1 + 2.0f * column / kColumns, x1 = -1 + 2.0f * (column + 1) / kColumns;
-        const float y0 = -1 + 2.0f * row / kRows, y1 = -1 + 2.0f * (row + 1) / kRows;
-        grid.insert(grid.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
-      }
-    sky_vertices = GLsizei(grid.size());
-    glGenBuffers(1, &sky_grid);
-    glBindBuffer(GL_ARRAY_BUFFER, sky_grid);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(vec2)), grid.data(),
+    const std::vector<vec3> dome = sky_dome_triangles();
+    sky_vertices = GLsizei(dome.size());
+    glGenBuffers(1, &sky_dome);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_dome);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dome.size() * sizeof(vec3)), dome.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    glGenVertexArrays(1, &skyline_vao);
+    glBindVertexArray(skyline_vao);
+    const std::vector<vec3> skyline = skyline_triangles();
+    skyline_vertices = GLsizei(skyline.size());
+    glGenBuffers(1, &skyline_directions);
+    glBindBuffer(GL_ARRAY_BUFFER, skyline_directions);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skyline.size() * sizeof(vec3)), skyline.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 
     glGenTextures(1, &textures);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures);
@@ -187,12 +195,17 @@ struct WorldRenderer::Gpu {
                       GL_UNSIGNED_BYTE, texels.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    // What linear materials read through; nearest ones fetch texels and pick their own level.
+    // What linear materials read through; nearest ones bind nearest_sampler over it.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glGenSamplers(1, &nearest_sampler);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(nearest_sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenVertexArrays(1, &sprite_vao);
     glBindVertexArray(sprite_vao);
@@ -223,8 +236,11 @@ struct WorldRenderer::Gpu {
     }
     glDeleteBuffers(1, &instance_buffer);
     glDeleteVertexArrays(1, &sky_vao);
-    glDeleteBuffers(1, &sky_grid);
+    glDeleteBuffers(1, &sky_dome);
+    glDeleteVertexArrays(1, &skyline_vao);
+    glDeleteBuffers(1, &skyline_directions);
     glDeleteTextures(1, &textures);
+    glDeleteSamplers(1, &nearest_sampler);
     glDeleteVertexArrays(1, &sprite_vao);
     glDeleteBuffers(1, &sprite_corners);
     glDeleteBuffers(1, &sprite_buffer);
@@ -234,6 +250,7 @@ struct WorldRenderer::Gpu {
 struct WorldRenderer::Frame {
   bool has_camera = false;
   mat4 view_projection{1.0f};
+  mat4 turn_projection{1.0f};  // the view's turn alone, then the projection
   vec3 eye{0.0f}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
   float far_clip = 1000.0f;
   float time = 0.0f;
@@ -310,6 +327,7 @@ void WorldRenderer::collect(const World& world, float aspect, Frame& frame) {
   const mat4 projection =
       glm::perspective(glm::radians(settings_.field_of_view), aspect, near_clip, far_clip);
   frame.view_projection = projection * view;
+  frame.turn_projection = projection * mat4(glm::mat3(view));
   const Frustum frustum(frame.view_projection);
 
   const int skin = material_index(settings_.skin_material);
@@ -413,13 +431,15 @@ void WorldRenderer::add_figure(const Renderer& renderer, const mat4& fit, int ma
 FrameStats WorldRenderer::draw(const World& world, int width, int height, const LevelLook& look) {
   if (width <= 0 || height <= 0) return {};
   const float aspect = float(width) / float(height);
-  if (look.render_scale >= 1.0f)
+  if (look.render_scale >= 1.0f && look.msaa <= 1)
     return draw_world(world, width, height, aspect, look.depth_prepass);
   if (!scaled_) scaled_ = std::make_unique<ScaledFramebuffer>();
-  const ScaledSize size = scaled_->begin(width, height, look.render_scale);
+  const ScaledSize size =
+      scaled_->begin(width, height, std::min(look.render_scale, 1.0f), look.msaa);
   // The full size's aspect, so that rounding the scaled sides does not stretch the view.
   const FrameStats stats = draw_world(world, size.width, size.height, aspect, look.depth_prepass);
-  scaled_->end(look.stretch);
+  // A full-size multisampled picture is copied pixel for pixel.
+  scaled_->end(look.render_scale >= 1.0f ? StretchFilter::nearest : look.stretch);
   return stats;
 }
 
@@ -479,17 +499,24 @@ void WorldRenderer::draw_sky(const Frame& frame, FrameStats& stats) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   gpu_->sky.use();
-  const mat4 inverse = glm::inverse(frame.view_projection);
-  glUniformMatrix4fv(gpu_->sky.uniform("u_inverse_view_projection"), 1, GL_FALSE,
-                     glm::value_ptr(inverse));
+  glUniformMatrix4fv(gpu_->sky.uniform("u_turn_projection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.turn_projection));
   glUniform3fv(gpu_->sky.uniform("u_zenith"), 1, glm::value_ptr(settings_.sky_zenith));
   glUniform3fv(gpu_->sky.uniform("u_horizon"), 1, glm::value_ptr(settings_.sky_horizon));
   glUniform3fv(gpu_->sky.uniform("u_sun_direction"), 1, glm::value_ptr(settings_.sun_direction));
   glUniform3fv(gpu_->sky.uniform("u_sun_color"), 1, glm::value_ptr(settings_.sun_color));
   glBindVertexArray(gpu_->sky_vao);
   glDrawArrays(GL_TRIANGLES, 0, gpu_->sky_vertices);
+  // Over the sky at the same depth, so hidden wherever a surface hides the sky.
+  gpu_->skyline.use();
+  glUniformMatrix4fv(gpu_->skyline.uniform("u_turn_projection"), 1, GL_FALSE,
+                     glm::value_ptr(frame.turn_projection));
+  const vec3 skyline = glm::mix(settings_.sky_horizon, vec3(0.38f, 0.44f, 0.52f), 0.45f);
+  glUniform3fv(gpu_->skyline.uniform("u_color"), 1, glm::value_ptr(skyline));
+  glBindVertexArray(gpu_->skyline_vao);
+  glDrawArrays(GL_TRIANGLES, 0, gpu_->skyline_vertices);
   glDepthMask(GL_TRUE);
-  ++stats.draw_calls;
+  stats.draw_calls += 2;
 }
 
 void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& stats) {
@@ -565,7 +592,7 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
   glDepthFunc(GL_LEQUAL);
 
   const float fog_start = frame.far_clip * settings_.fog_start;
-  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->nearest, &gpu_->flat}) {
+  for (const Gpu::SurfaceProgram* surface : {&gpu_->textured, &gpu_->flat}) {
     const GlProgram& program = surface->program;
     program.use();
     glUniformMatrix4fv(program.uniform("u_view_projection"), 1, GL_FALSE,
@@ -589,9 +616,10 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     const Batch& batch = *order[b];
     const MaterialLook& look = *looks_[std::size_t(batch.material)];
     const bool textured = naive_ || look.texture != TextureKind::none;
-    const Gpu::SurfaceProgram& surface = !textured                               ? gpu_->flat
-                                         : look.filter == TextureFilter::nearest ? gpu_->nearest
-                                                                                 : gpu_->textured;
+    const Gpu::SurfaceProgram& surface = textured ? gpu_->textured : gpu_->flat;
+    // Nearest materials read through their own sampler.
+    if (textured)
+      glBindSampler(0, look.filter == TextureFilter::nearest ? gpu_->nearest_sampler : 0);
     if (in_use != &surface) {
       surface.program.use();
       in_use = &surface;
@@ -614,6 +642,7 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     }
     draw_batch(b);
   }
+  glBindSampler(0, 0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glDepthMask(GL_TRUE);
 }

@@ -61,8 +61,9 @@ class WorldRenderer {
 
   // Draws into the bound framebuffer, viewport (0, 0, width, height). Below a render scale
   // of 1 the world is drawn at that fraction of the width and of the height and stretched over
-  // the viewport with the look's filter; at 1 or above it is drawn at full size. Throws
-  // RenderError when the driver cannot make the scaled framebuffer.
+  // the viewport with the look's filter; at 1 or above it is drawn at full size. With the
+  // look's msaa above 1 it is drawn multisampled offscreen and resolved first. Throws
+  // RenderError when the driver cannot make the offscreen framebuffer.
   FrameStats draw(const World& world, int width, int height, const LevelLook& look);
   FrameStats draw(const World& world, int width, int height, float scale = 1.0f) {
     return draw(world, width, height, LevelLook{.render_scale = scale});

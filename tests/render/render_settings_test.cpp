@@ -48,6 +48,10 @@ TEST(RenderSettings, BadEntriesNameFileAndKey) {
       {"/stretch_filter/Low", "cubic", "stretch_filter/Low: expected \"nearest\" or \"linear\""},
       {"/depth_prepass", 1, "depth_prepass: expected an object"},
       {"/depth_prepass/Low", "yes", "depth_prepass/Low: expected true or false"},
+      {"/msaa", nullptr, "config/render.json: msaa: missing"},
+      {"/msaa/Ultra", 3, "msaa/Ultra: expected a sample count of 1 (off), 2, 4 or 8"},
+      {"/msaa/Ultra", 0, "msaa/Ultra: expected a sample count"},
+      {"/msaa/Ultra", 4.5, "msaa/Ultra: expected a sample count"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
@@ -66,8 +70,8 @@ TEST(RenderSettings, BadEntriesNameFileAndKey) {
   }
 }
 
-// Every quality level of config/device.json needs a scale, a stretch filter and a pre-pass
-// entry, and every entry a level, so that a renamed level is one clear error when the window
+// Every quality level of config/device.json needs a scale, a stretch filter, a pre-pass and an
+// msaa entry, and every entry a level, so that a renamed level is one clear error when the window
 // opens rather than a level drawn wrongly.
 TEST(RenderSettings, LevelLooksFollowTheDevicesQualityLevels) {
   std::ifstream in(std::string(VELMARO_SOURCE_DIR) + "/config/device.json");
@@ -84,7 +88,10 @@ TEST(RenderSettings, LevelLooksFollowTheDevicesQualityLevels) {
   no_filter.stretch_filter.erase("Low");
   RenderSettings extra = project;
   extra.depth_prepass.emplace("Potato", true);
+  RenderSettings no_samples = project;
+  no_samples.msaa.erase("High");
   const std::pair<RenderSettings, const char*> cases[] = {
+      {no_samples, "msaa: no entry for the quality level \"High\""},
       {missing, "render_scale: no entry for the quality level \"Medium\""},
       {no_filter, "stretch_filter: no entry for the quality level \"Low\""},
       {extra, "depth_prepass/Potato: config/device.json has no such quality level"},

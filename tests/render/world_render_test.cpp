@@ -89,6 +89,29 @@ TEST(WorldRender, ThePrepassAndTheNaivePathDrawTheSamePictureAndTheStretchFilter
   EXPECT_LE(render::blurred_difference(nearest, linear, 10), 4.0);
 }
 
+// Multisampling blends the pixels along edges and leaves the faces between them as they were;
+// a sample count above the driver's maximum is capped rather than refused.
+TEST(WorldRender, MultisamplingSmoothsOnlyTheEdges) {
+  RenderedGame scene("RenderTest", kWidth, kHeight);
+  scene.game().run_frames(30);
+  auto draw = [&](const render::LevelLook& look) {
+    scene.renderer().draw(scene.world(), kWidth, kHeight, look);
+    return render::read_framebuffer(kWidth, kHeight);
+  };
+  const render::Image plain = draw({});
+  const render::Image smooth = draw({.msaa = 4});
+  const int changed = render::compare_images(plain, smooth, 8).differing_pixels;
+  EXPECT_GT(changed, kWidth * kHeight / 200) << "no edge was smoothed";
+  EXPECT_LT(changed, kWidth * kHeight / 5) << "more than the edges changed";
+  EXPECT_LE(render::blurred_difference(plain, smooth, 10), 3.0);
+  EXPECT_EQ(render::compare_images(plain, draw({}), 0).differing_pixels, 0);
+
+  const render::Image half_smooth =
+      draw({.render_scale = 0.5f, .stretch = render::StretchFilter::nearest, .msaa = 64});
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_LE(render::blurred_difference(plain, half_smooth, 10), 4.0);
+}
+
 TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {
   RenderedGame scene("RenderTest", kWidth, kHeight);
   scene.game().run_frames(2);

@@ -383,6 +383,80 @@ TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
   EXPECT_LT(input.look_axis().x, 0.0f);
 }
 
+TEST(Window, AControllersLeftStickHoldsTheWalkingKeys) {
+  // The offscreen window never has the keyboard's focus, without which SDL drops a stick's
+  // pushes.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  Window window("pad");
+  window.run("frames 1");
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  window.run("frames 1");
+  QueuedInput& input = window.game.core().input();
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("w"));
+  EXPECT_EQ(input.last_device(), InputDevice::pad);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("w"));
+  EXPECT_TRUE(input.key_held("d"));
+  // Unplugged while pushed: the stick's key is let go.
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  window.run("frames 2");
+  EXPECT_FALSE(input.key_held("d"));
+}
+
+TEST(Window, AFingerOnTheStickAndAnotherOnThrottleHoldBothKeys) {
+  Window window("stick-and-throttle");
+  window.run(
+      "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+      "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+      "move Player 972.5 20.15875 930\nseconds 0.5\npress DriveSedanButton\nframes 2");
+  const json throttle = object_named(window.dump(), "ThrottleControl");
+  ASSERT_EQ(throttle["active"], true);
+  const auto& r = throttle["rect"];
+  const float throttle_x = (r[0].get<float>() + r[2].get<float>() / 2) / 1280.0f;
+  const float throttle_y = (r[1].get<float>() + r[3].get<float>() / 2) / 720.0f;
+  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+  };
+  QueuedInput& input = window.game.core().input();
+  // The stick pushed right, clear of the Left and Right controls, then Throttle held.
+  finger(SDL_FINGERDOWN, 1, 0.3f, 0.6f);
+  finger(SDL_FINGERMOTION, 1, 0.35f, 0.6f);
+  finger(SDL_FINGERDOWN, 2, throttle_x, throttle_y);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("d"));
+  EXPECT_TRUE(input.key_held("w"));
+  // The stick moved on and let go: Throttle still holds its key.
+  finger(SDL_FINGERMOTION, 1, 0.36f, 0.61f);
+  finger(SDL_FINGERUP, 1, 0.36f, 0.61f);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("d"));
+  EXPECT_TRUE(input.key_held("w"));
+  // The stick pushed up as well: lifting Throttle leaves the stick's key held.
+  finger(SDL_FINGERDOWN, 3, 0.3f, 0.6f);
+  finger(SDL_FINGERMOTION, 3, 0.3f, 0.5f);
+  window.run("frames 1");
+  finger(SDL_FINGERUP, 2, throttle_x, throttle_y);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("w"));
+  finger(SDL_FINGERUP, 3, 0.3f, 0.5f);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("w"));
+}
+
 // With the last input a touch, the stick is drawn where the scene lays it out; a finger put
 // down on a button in the stick's corner presses the button rather than taking the stick.
 TEST(Window, TheTouchStickRestsWhereItIsLaidOutAndAButtonInItsCornerTakesTheFinger) {
