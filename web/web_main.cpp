@@ -17,6 +17,7 @@
 
 #include "app/window_game.h"
 #include "platform/engine/log.h"
+#include "platform/harness/script.h"
 #include "platform/harness/world_dump.h"
 #include "platform/store/store.h"
 
@@ -161,6 +162,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmaro_dump() {
   static std::string text;
   text = page.game ? velmaro::dump_line(page.game->dump()) : "null";
   return text.c_str();
+}
+
+// Runs lines of the script language between frames, as a script would, for the page's checks
+// to set a scene up; returns the status `--script` would (0, or 2 for an error in the lines).
+// What they change in the data folder is written through at the end of the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int velmaro_run(const char* lines) {
+  if (!page.game) return 2;
+  try {
+    page.game->script().run(velmaro::parse_script(lines, "page"), "page", [] { return false; });
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << std::endl;
+    return 2;
+  }
 }
 
 int main() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +18,9 @@
 
 #include "app/window_game.h"
 #include "platform/render/image.h"
+#include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sound_analysis.h"
 #include "tests/support/stored_value.h"
 #include "tests/window/pushed_events.h"
@@ -348,6 +351,53 @@ TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {
   EXPECT_EQ(object_named(dump, "PauseCanvas")["active"], false);
 }
 
+// Whether the last frame's 2D layer holds `word` as ImGui draws text: a quad for each of its
+// glyphs, one after the other, each starting at its glyph's corner of the font texture.
+bool drawn_word(std::string_view word) {
+  const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+  const ImDrawData& frame = *ImGui::GetDrawData();
+  for (int l = 0; l < frame.CmdListsCount; ++l) {
+    const ImVector<ImDrawVert>& vertices = frame.CmdLists[l]->VtxBuffer;
+    for (int first = 0; first + 4 * int(word.size()) <= vertices.Size; ++first) {
+      std::size_t matched = 0;
+      while (matched < word.size()) {
+        const ImFontGlyph* glyph = font.FindGlyph(static_cast<ImWchar>(word[matched]));
+        const ImVec2 uv = vertices[first + 4 * int(matched)].uv;
+        if (!glyph || uv.x != glyph->U0 || uv.y != glyph->V0) break;
+        ++matched;
+      }
+      if (matched == word.size()) return true;
+    }
+  }
+  return false;
+}
+
+// While a change cannot be saved the window says so over the game, and stops once it is saved.
+TEST(Window, AFullDiskPutsTheUnsavedNoticeOnScreenUntilTheRetrySaves) {
+  Window window("unsaved");
+  window.run("seconds 3");
+  const std::vector<std::string> words = {"Progress", "saved:", "disk", "full.", "Retrying..."};
+  const auto notice_drawn = [&] {
+    return std::all_of(words.begin(), words.end(),
+                       [](const std::string& w) { return drawn_word(w); });
+  };
+  ASSERT_FALSE(notice_drawn());
+  // Written first: nothing grows on the full disk.
+  const auto saved_now = write_script(window.game.options().data_dir / "full",
+                                      "background\nframes 1\nforeground\nframes 2");
+  {
+    // Every file stops growing, as on a full disk; more than the write-ahead log holds is due.
+    const test_support::FileSizeLimit full(0);
+    window.game.preferences().set_string("Filler", std::string(200'000, 'f'));
+    EXPECT_EQ(window.game.run_script(saved_now), 0);
+    EXPECT_TRUE(window.game.saving_fails());
+    EXPECT_TRUE(notice_drawn());
+  }
+  window.run("seconds " + std::to_string(SqlitePreferences::kRetrySeconds + 0.5));
+  EXPECT_FALSE(window.game.saving_fails());
+  EXPECT_FALSE(notice_drawn());
+}
+
 TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
   Window window("touch");
   window.run("frames 1");
@@ -381,6 +431,80 @@ TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
   window.run("frames 1");
   EXPECT_FALSE(input.key_held("w"));
   EXPECT_LT(input.look_axis().x, 0.0f);
+}
+
+TEST(Window, AControllersLeftStickHoldsTheWalkingKeys) {
+  // The offscreen window never has the keyboard's focus, without which SDL drops a stick's
+  // pushes.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  Window window("pad");
+  window.run("frames 1");
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr);
+  window.run("frames 1");
+  QueuedInput& input = window.game.core().input();
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("w"));
+  EXPECT_EQ(input.last_device(), InputDevice::pad);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("w"));
+  EXPECT_TRUE(input.key_held("d"));
+  // Unplugged while pushed: the stick's key is let go.
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  window.run("frames 2");
+  EXPECT_FALSE(input.key_held("d"));
+}
+
+TEST(Window, AFingerOnTheStickAndAnotherOnThrottleHoldBothKeys) {
+  Window window("stick-and-throttle");
+  window.run(
+      "seconds 3\npress PlayButton\nframes 2\nad close\nseconds 1\n"
+      "move Player 0 0.2616 -1\nseconds 1\nad close\nseconds 1\n"
+      "move Player 972.5 20.15875 930\nseconds 0.5\npress DriveSedanButton\nframes 2");
+  const json throttle = object_named(window.dump(), "ThrottleControl");
+  ASSERT_EQ(throttle["active"], true);
+  const auto& r = throttle["rect"];
+  const float throttle_x = (r[0].get<float>() + r[2].get<float>() / 2) / 1280.0f;
+  const float throttle_y = (r[1].get<float>() + r[3].get<float>() / 2) / 720.0f;
+  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+  };
+  QueuedInput& input = window.game.core().input();
+  // The stick pushed right, clear of the Left and Right controls, then Throttle held.
+  finger(SDL_FINGERDOWN, 1, 0.3f, 0.6f);
+  finger(SDL_FINGERMOTION, 1, 0.35f, 0.6f);
+  finger(SDL_FINGERDOWN, 2, throttle_x, throttle_y);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("d"));
+  EXPECT_TRUE(input.key_held("w"));
+  // The stick moved on and let go: Throttle still holds its key.
+  finger(SDL_FINGERMOTION, 1, 0.36f, 0.61f);
+  finger(SDL_FINGERUP, 1, 0.36f, 0.61f);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("d"));
+  EXPECT_TRUE(input.key_held("w"));
+  // The stick pushed up as well: lifting Throttle leaves the stick's key held.
+  finger(SDL_FINGERDOWN, 3, 0.3f, 0.6f);
+  finger(SDL_FINGERMOTION, 3, 0.3f, 0.5f);
+  window.run("frames 1");
+  finger(SDL_FINGERUP, 2, throttle_x, throttle_y);
+  window.run("frames 1");
+  EXPECT_TRUE(input.key_held("w"));
+  finger(SDL_FINGERUP, 3, 0.3f, 0.5f);
+  window.run("frames 1");
+  EXPECT_FALSE(input.key_held("w"));
 }
 
 // With the last input a touch, the stick is drawn where the scene lays it out; a finger put

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "platform/backends/sdl/imgui_gles.h"
 #include "platform/backends/sdl/key_names.h"
@@ -178,6 +179,8 @@ void WindowBackend::stop() {
   imgui_started_ = false;
   os_.reset();
   controls_.reset();
+  for (SDL_GameController* controller : std::exchange(controllers_, {}))
+    SDL_GameControllerClose(controller);
   audio_.reset();
   window_.reset();
 }
@@ -197,6 +200,35 @@ void WindowBackend::pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event))
     if (!tools_->take_event(event)) handle(event);
+  read_sticks();
+}
+
+namespace {
+
+SDL_Event axis_motion(int axis, int value) {
+  SDL_Event motion{};
+  motion.type = SDL_CONTROLLERAXISMOTION;
+  motion.caxis.axis = static_cast<Uint8>(axis);
+  motion.caxis.value = static_cast<Sint16>(value);
+  return motion;
+}
+
+}  // namespace
+
+void WindowBackend::read_sticks() {
+  if (controllers_.empty()) return;
+  for (const auto axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+                          SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY}) {
+    // With several controllers, the one pushed furthest.
+    int value = 0;
+    for (SDL_GameController* controller : controllers_) {
+      const int now = SDL_GameControllerGetAxis(controller, axis);
+      if (std::abs(now) > std::abs(value)) value = now;
+    }
+    const auto last = stick_values_.find(axis);
+    if (last != stick_values_.end() ? last->second == value : value == 0) continue;
+    handle(axis_motion(axis, value));
+  }
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
@@ -225,6 +257,7 @@ void WindowBackend::handle(const SDL_Event& event) {
       use_device(InputDevice::pad);
       break;
     case SDL_CONTROLLERAXISMOTION:
+      stick_values_[event.caxis.axis] = event.caxis.value;
       if (std::abs(event.caxis.value) > kStickThreshold) use_device(InputDevice::pad);
       break;
     case SDL_FINGERDOWN:
@@ -286,7 +319,21 @@ void WindowBackend::handle(const SDL_Event& event) {
       if (event.button.button == SDL_BUTTON_LEFT) pointer_.down = false;
       break;
     case SDL_CONTROLLERDEVICEADDED:
-      SDL_GameControllerOpen(event.cdevice.which);
+      if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+        if (std::find(controllers_.begin(), controllers_.end(), controller) == controllers_.end())
+          controllers_.push_back(controller);
+        else
+          SDL_GameControllerClose(controller);  // added twice: one reference is enough
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* controller) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) !=
+            event.cdevice.which)
+          return false;
+        SDL_GameControllerClose(controller);
+        return true;
+      });
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
@@ -371,18 +418,23 @@ bool WindowBackend::handle_button_finger(const SDL_Event& event, glm::vec2 drawa
 }
 
 void WindowBackend::update_held_controls() {
+  std::set<std::string> on_controls;
   std::set<std::string> wanted;
   if (world_ && !core_.ads().screen().is_showing()) {
     std::vector<vec2> points;
     for (const auto& [finger, at] : hold_fingers_) points.push_back(at);
     if (pointer_.down) points.push_back({pointer_.x, pointer_.y});
-    wanted = held_ui_keys(*world_, {core_.screen().width(), core_.screen().height()}, points);
+    on_controls = held_ui_keys(*world_, {core_.screen().width(), core_.screen().height()}, points);
+    // One key held by the stick and a control is let go only when neither holds it.
+    wanted = on_controls;
+    wanted.insert(controls_->stick_keys().begin(), controls_->stick_keys().end());
   }
-  for (const std::string& key : held_by_controls_)
+  for (const std::string& key : held_by_fingers_)
     if (!wanted.count(key)) key_up(key);
   for (const std::string& key : wanted)
-    if (!held_by_controls_.count(key)) key_down(key);
-  held_by_controls_ = std::move(wanted);
+    if (!held_by_fingers_.count(key)) key_down(key);
+  held_by_fingers_ = std::move(wanted);
+  held_by_controls_ = std::move(on_controls);
 }
 
 void WindowBackend::to_background(bool background) {
@@ -501,7 +553,6 @@ int WindowBackend::draw(World& world) {
   last_frame_ =
       renderer_->draw(world, width, height, level_looks_.at(core_.device().quality_level()));
 
-  const glm::vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;

@@ -71,6 +71,10 @@ class WindowBackend final : public Backend {
   // The pointer moved over a button it was not over: the UI's hover sound.
   void pointer_hover(float x, float y);
   void controller_axis(int axis, int value);
+  // Each stick as the open controllers hold it, handled as an axis event where it differs
+  // from the last one: a browser's gamepad reports no motion for the first position of an
+  // axis, which SDL takes as the stick's rest.
+  void read_sticks();
   void update_screen_size();
   void to_background(bool background);
   void record_look(glm::vec2 turn);
@@ -101,8 +105,11 @@ class WindowBackend final : public Backend {
   std::unique_ptr<DevTools> tools_;
   std::set<std::string> down_this_pump_;            // keys held in the events of this frame
   std::set<std::string> stick_keys_;                // keys a controller's stick holds down
+  std::vector<SDL_GameController*> controllers_;    // open, as SDL added them
+  std::map<int, int> stick_values_;                 // by axis: the last value handled
   std::map<SDL_FingerID, glm::vec2> hold_fingers_;  // drawable pixels
   std::set<std::string> held_by_controls_;          // keys the hold controls hold down
+  std::set<std::string> held_by_fingers_;           // those and the touch stick's
   double ad_ended_at_ = -1e9;                       // unscaled game seconds
   World* world_ = nullptr;
   double now_ = 0.0;

@@ -118,15 +118,10 @@ bool WindowControls::handle(const SDL_Event& event, glm::vec2 drawable, glm::vec
 
 void WindowControls::steer_with_stick(glm::vec2 offset, float radius) {
   const glm::vec2 tilt = radius > 0 ? offset / radius : glm::vec2(0.0f);
+  stick_keys_.clear();
   const auto drive = [&](float value, const char* minus, const char* plus) {
-    if (value < -kStickDeadZone)
-      input_.hold(minus);
-    else
-      input_.release(minus);
-    if (value > kStickDeadZone)
-      input_.hold(plus);
-    else
-      input_.release(plus);
+    if (value < -kStickDeadZone) stick_keys_.insert(minus);
+    if (value > kStickDeadZone) stick_keys_.insert(plus);
   };
   drive(tilt.x, "a", "d");
   drive(tilt.y, "w", "s");

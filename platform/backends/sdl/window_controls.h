@@ -2,14 +2,17 @@
 // a mouse drag (or, with the right button held, the locked pointer) and the right stick turn
 // the view; on a touch screen a virtual stick at the lower left walks (a finger put down in
 // the lower left quarter takes it) and a drag on the right half turns the view. The stick becomes
-// held movement keys, so a session replays as keys; the turn is handed to the input once a frame,
-// and a recording writes it as `look`.
+// held movement keys, which the window holds together with those of the on-screen controls (a
+// finger on the stick and another on Throttle hold both), so a session replays as keys; the turn
+// is handed to the input once a frame, and a recording writes it as `look`.
 #pragma once
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
 #include <glm/vec2.hpp>
@@ -49,6 +52,8 @@ class WindowControls {
   void set_script_look(glm::vec2 degrees_per_frame) { script_look_ = degrees_per_frame; }
   // Where a finger press should go as a click; set by handle() for the caller.
   std::optional<glm::vec2> take_click() { return std::exchange(click_, std::nullopt); }
+  // The movement keys the touch stick is pushed towards.
+  const std::set<std::string>& stick_keys() const { return stick_keys_; }
   // Where the stick rests this frame (the scene's walking stick, laid out), or none while it
   // does not show; its radius is the stick's travel.
   void set_stick_rest(std::optional<TouchStick> rest) { rest_ = rest; }
@@ -67,6 +72,7 @@ class WindowControls {
   glm::vec2 script_look_{0.0f};  // degrees a frame, until the script says otherwise
   std::optional<TouchStick> rest_;
   std::optional<SDL_FingerID> stick_finger_;
+  std::set<std::string> stick_keys_;
   glm::vec2 stick_origin_{0.0f};
   glm::vec2 stick_now_{0.0f};
   std::optional<SDL_FingerID> look_finger_;
