@@ -243,6 +243,9 @@ TEST(HostileInput, EachChangeIsOneErrorNamingTheFileTheKeyAndTheValue) {
       {"", nullptr, script("hold W\n"), "ROOT/hostile.script:1: \"W\" names no key"},
       {"", nullptr, script("release \"left shift\"\n"),
        "ROOT/hostile.script:1: \"left shift\" names no key"},
+      {"scenes/City.json", set_field("throttle_control", "UiHoldKey", "/key", "W"), kCityStart,
+       "scenes/City.json: object \"throttle_control\", component UiHoldKey: \"key\" \"W\" names no "
+       "key"},
       {"config/controls.json", set("/keys/jump/0", "spacebar"), kStart,
        "config/controls.json: keys.jump: \"spacebar\" names no key"},
       // Refused before, in words that named neither the file nor the key.
