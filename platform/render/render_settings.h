@@ -32,8 +32,9 @@ enum class StretchFilter { nearest, linear };
 struct LevelLook {
   float render_scale = 1.0f;  // fraction of the window's width and height, kMinRenderScale to 1
   StretchFilter stretch = StretchFilter::linear;
-  // The opaque surfaces' depth drawn first with colour off, so that each pixel is shaded once:
-  // it pays where shading costs more than a second pass over the geometry.
+  // The depth of the large surfaces (boxes and planes) drawn first with colour off, so that
+  // each pixel they hide is shaded once: it pays where shading costs more than a second pass
+  // over that geometry.
   bool depth_prepass = false;
   // Samples a pixel for multisample anti-aliasing (1: off). Above 1 the world is drawn into a
   // multisampled picture, resolved before it is stretched; the driver's maximum caps it.

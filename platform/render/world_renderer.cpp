@@ -598,6 +598,12 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     }
   };
 
+  // The pre-pass takes the boxes and planes alone (buildings, walls, ground and roads), which
+  // hide nearly everything that is hidden; the rest are small and many-sided, costing more to
+  // send twice than the pixels behind them save, and write their own depth as they are shaded.
+  auto occluder = [](const Batch& batch) {
+    return batch.mesh == MeshKind::box || batch.mesh == MeshKind::plane;
+  };
   if (depth_prepass) {
     gpu_->depth.use();
     glUniformMatrix4fv(gpu_->depth.uniform("u_view_projection"), 1, GL_FALSE,
@@ -605,10 +611,9 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    for (std::size_t b = 0; b < order.size(); ++b) draw_batch(b);
+    for (std::size_t b = 0; b < order.size(); ++b)
+      if (occluder(*order[b])) draw_batch(b);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Every visible pixel's depth is in place: the colour pass shades only those.
-    glDepthMask(GL_FALSE);
   }
   glDepthFunc(GL_LEQUAL);
 
@@ -642,6 +647,8 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
       in_use = &surface;
     }
     glUniform1i(surface.two_sided, is_flat(batch) ? 1 : 0);
+    // An occluder's visible pixels already hold its depth: the colour pass shades only those.
+    glDepthMask(depth_prepass && occluder(batch) ? GL_FALSE : GL_TRUE);
     if (textured) {
       const MaterialLook& look = *looks_[std::size_t(batch.material)];
       // Nearest materials read through their own sampler.

@@ -13,7 +13,7 @@
 // instanced, near to far, and so are all the untextured materials of a mesh, by a program
 // that reads no texture and takes each instance's colours: a frame costs one draw call per
 // mesh and one per (mesh, textured material) pair, plus the sky and the particles (and as
-// many again for a depth pre-pass).
+// many again for the boxes and planes in a depth pre-pass).
 #pragma once
 
 #include <map>
