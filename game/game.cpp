@@ -147,6 +147,8 @@ constexpr const char* kUnsavedNotice = "Progress not saved: the disk may be full
 
 void Game::run_frame(bool present) {
   world_->run_frame(frame_seconds());
+  // Retried here too, every few seconds, in scenes where nothing saves each frame (the menu).
+  if (saving_fails()) preferences_->save();
   const std::string_view status = saving_fails() ? kUnsavedNotice : "";
   if (status != status_) {
     status_ = status;

@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/files/excerpt.h"
 #include "platform/services/audio.h"
+#include "platform/services/key_names.h"
 #include "platform/services/sound.h"
 
 namespace velmaro {
@@ -66,8 +67,19 @@ void UiButton::describe(TypeBuilder<UiButton>& type) {
       .field("interactable", &UiButton::interactable);
 }
 
+namespace {
+
+// A hold control's key is one the input could ever report held.
+std::string check_held_key(const nlohmann::json& fields, const std::string&, const SceneRefs&) {
+  const auto key = fields.find("key");
+  if (key == fields.end() || !key->is_string() || is_key_name(key->get<std::string>())) return {};
+  return "\"key\" " + quoted_excerpt(key->get<std::string>()) + " names no key";
+}
+
+}  // namespace
+
 void UiHoldKey::describe(TypeBuilder<UiHoldKey>& type) {
-  type.field("key", &UiHoldKey::key);
+  type.check(&check_held_key).field("key", &UiHoldKey::key);
 }
 
 nlohmann::json UiProgressBar::dump_state() const {

@@ -86,6 +86,12 @@ void ScaledFramebuffer::allocate(ScaledSize size, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               multisampled_depth_);
     check_complete("the multisampled framebuffer", size, previous_);
+  } else if (multisampled_) {
+    // A level without samples after one with them: their storage is not kept.
+    glDeleteFramebuffers(1, &multisampled_);
+    glDeleteRenderbuffers(1, &multisampled_colour_);
+    glDeleteRenderbuffers(1, &multisampled_depth_);
+    multisampled_ = multisampled_colour_ = multisampled_depth_ = 0;
   }
   size_ = size;
   samples_ = samples;

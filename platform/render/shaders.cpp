@@ -6,7 +6,9 @@ std::string surface_source(const char* body, bool textured) {
   return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + body;
 }
 
-// Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset.
+// Attributes 0-2 are the mesh's; 3-6 the instance's model matrix, 7 its texture offset, 8 and
+// 9 its colour and emissive light, which the untextured program takes (a batch of it holds
+// several materials) and the textured one has as uniforms.
 // Light and fog are worked out per vertex and interpolated: faces are flat, so the sun's
 // share is the same at every vertex of a face, and fog goes by depth along the view, which
 // interpolates exactly across any face however large. Compiled twice: untextured, the lit
@@ -42,8 +44,8 @@ uniform vec2 u_texture_offset;
 out vec3 v_light;
 out vec2 v_uv;
 #else
-uniform vec3 u_color;
-uniform vec3 u_emissive;
+layout(location = 8) in vec3 a_color;
+layout(location = 9) in vec3 a_emissive;
 out vec3 v_lit;
 #endif
 void main() {
@@ -75,7 +77,7 @@ void main() {
   }
   v_uv = uv + u_texture_offset + a_offset;
 #else
-  v_lit = u_color * (light + u_emissive) + u_emissive * 0.2;
+  v_lit = a_color * (light + a_emissive) + a_emissive * 0.2;
 #endif
   gl_Position = u_view_projection * world;
 }

@@ -32,15 +32,22 @@ namespace {
 using glm::mat4;
 using glm::vec4;
 
+// Untextured instances carry their material's colours, so that one draw takes every untextured
+// material of a mesh; textured ones take theirs from the batch's uniforms.
 struct Instance {
   float model[16];
   float offset[2];
+  float color[3];
+  float emissive[3];
 };
-static_assert(sizeof(Instance) == 72);
+static_assert(sizeof(Instance) == 96);
+
+// Every untextured material of a mesh in one batch.
+constexpr int kUntextured = -1;
 
 struct Batch {
   MeshKind mesh;
-  int material;
+  int material;  // kUntextured: the instances' own colours
   std::vector<Instance> instances;
   std::vector<float> nearness;  // each instance's nearest distance to the eye
 };
@@ -157,7 +164,7 @@ struct WorldRenderer::Gpu {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
                    data.indices.data(), GL_STATIC_DRAW);
       mesh.index_count = GLsizei(data.indices.size());
-      for (GLuint a = 3; a <= 7; ++a) {
+      for (GLuint a = 3; a <= 9; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
       }
@@ -257,15 +264,22 @@ struct WorldRenderer::Frame {
   std::map<int, Batch> batches;  // by mesh and material, in a fixed order
   std::vector<Sprite> sprites;
   int drawn = 0, culled = 0;
+  const std::vector<const MaterialLook*>* looks = nullptr;
+  bool merge_untextured = true;  // the naive path keeps a batch a material
 
   void add(MeshKind mesh, int material, const mat4& model, vec2 offset) {
-    Batch& batch = batches[int(mesh) * 65536 + material];
+    const MaterialLook& look = *(*looks)[std::size_t(material)];
+    const int batched =
+        merge_untextured && look.texture == TextureKind::none ? kUntextured : material;
+    Batch& batch = batches[int(mesh) * 65536 + batched + 1];
     batch.mesh = mesh;
-    batch.material = material;
+    batch.material = batched;
     Instance instance;
     std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
     instance.offset[0] = offset.x;
     instance.offset[1] = offset.y;
+    std::memcpy(instance.color, glm::value_ptr(look.color), sizeof(instance.color));
+    std::memcpy(instance.emissive, glm::value_ptr(look.emissive), sizeof(instance.emissive));
     batch.instances.push_back(instance);
     const float radius = 0.5f * std::sqrt(glm::dot(vec3(model[0]), vec3(model[0])) +
                                           glm::dot(vec3(model[1]), vec3(model[1])) +
@@ -303,6 +317,8 @@ int WorldRenderer::material_index(const std::string& name) {
 void WorldRenderer::collect(const World& world, float aspect, Frame& frame) {
   const Camera* camera = world.main_camera();
   frame.time = static_cast<float>(world.time().now());
+  frame.looks = &looks_;
+  frame.merge_untextured = !naive_;
   if (!camera) return;
   const Object& eye = camera->object();
   frame.has_camera = true;
@@ -454,12 +470,13 @@ WorldRenderer::VisibleGeometry WorldRenderer::visible_geometry(const World& worl
   geometry.eye = frame.eye;
   geometry.forward = frame.forward;
   geometry.far_clip = frame.far_clip;
-  for (const auto& [key, batch] : frame.batches) {
-    const MaterialLook& look = *looks_[std::size_t(batch.material)];
-    for (std::size_t i = 0; i < batch.instances.size(); ++i)
-      geometry.instances.push_back({batch.mesh, glm::make_mat4(batch.instances[i].model),
-                                    look.color, look.emissive, batch.nearness[i]});
-  }
+  for (const auto& [key, batch] : frame.batches)
+    for (std::size_t i = 0; i < batch.instances.size(); ++i) {
+      const Instance& instance = batch.instances[i];
+      geometry.instances.push_back({batch.mesh, glm::make_mat4(instance.model),
+                                    glm::make_vec3(instance.color),
+                                    glm::make_vec3(instance.emissive), batch.nearness[i]});
+    }
   return geometry;
 }
 
@@ -571,6 +588,10 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
                               reinterpret_cast<void*>(base + column * 16));
       glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<void*>(base + offsetof(Instance, offset)));
+      glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, color)));
+      glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offsetof(Instance, emissive)));
       glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                               GLsizei(step));
       ++stats.draw_calls;
@@ -614,20 +635,19 @@ void WorldRenderer::draw_surfaces(Frame& frame, bool depth_prepass, FrameStats& 
   const Gpu::SurfaceProgram* in_use = nullptr;
   for (std::size_t b = 0; b < order.size(); ++b) {
     const Batch& batch = *order[b];
-    const MaterialLook& look = *looks_[std::size_t(batch.material)];
-    const bool textured = naive_ || look.texture != TextureKind::none;
+    const bool textured = batch.material != kUntextured;
     const Gpu::SurfaceProgram& surface = textured ? gpu_->textured : gpu_->flat;
-    // Nearest materials read through their own sampler.
-    if (textured)
-      glBindSampler(0, look.filter == TextureFilter::nearest ? gpu_->nearest_sampler : 0);
     if (in_use != &surface) {
       surface.program.use();
       in_use = &surface;
     }
     glUniform1i(surface.two_sided, is_flat(batch) ? 1 : 0);
-    glUniform3fv(surface.color, 1, glm::value_ptr(look.color));
-    glUniform3fv(surface.emissive, 1, glm::value_ptr(look.emissive));
     if (textured) {
+      const MaterialLook& look = *looks_[std::size_t(batch.material)];
+      // Nearest materials read through their own sampler.
+      glBindSampler(0, look.filter == TextureFilter::nearest ? gpu_->nearest_sampler : 0);
+      glUniform3fv(surface.color, 1, glm::value_ptr(look.color));
+      glUniform3fv(surface.emissive, 1, glm::value_ptr(look.emissive));
       glUniform1f(surface.layer, float(look.texture));
       // A facade's layer holds four by four windows; its scale, or its metres, count windows.
       const float per_repeat = look.texture == TextureKind::windows ? 0.25f : 1.0f;

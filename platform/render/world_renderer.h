@@ -9,10 +9,11 @@
 //   renderer.draw(world, width, height, level_look);  // a quality level's scale, filter, pre-pass
 //
 // Drawing reads the world and never changes it. Only what lies inside the view and before the
-// far clip is sent. Meshes of one kind with one material are drawn together, instanced, near
-// to far, so a frame costs one draw call per (mesh, material) pair plus the sky and the
-// particles (and as many again for a depth pre-pass). Untextured materials are drawn by a
-// program that reads no texture.
+// far clip is sent. Meshes of one kind with one textured material are drawn together,
+// instanced, near to far, and so are all the untextured materials of a mesh, by a program
+// that reads no texture and takes each instance's colours: a frame costs one draw call per
+// mesh and one per (mesh, textured material) pair, plus the sky and the particles (and as
+// many again for a depth pre-pass).
 #pragma once
 
 #include <map>

@@ -116,6 +116,12 @@ const Mutation kLinkLoop = [](const fs::path& file) {
   fs::create_symlink(file.filename(), file.string() + ".other");
 };
 
+// A reader that waited for a writer here hung the window.
+const Mutation kPipe = [](const fs::path& file) {
+  fs::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+};
+
 const Mutation kDirectory = [](const fs::path& file) {
   fs::remove(file);
   fs::create_directory(file);
@@ -215,6 +221,9 @@ TEST(HostileInput, EachChangeIsOneErrorNamingTheFileTheKeyAndTheValue) {
        "config/materials.json: /material: unknown key"},
       {"config/game.json", append(std::string("\0anything", 9)), kStart,
        "config/game.json: a NUL byte at byte "},
+      {"config/window.json", kPipe, kWindowStart, "ROOT/config/window.json: is a pipe, not a file"},
+      {"config/ad_overlay.json", kPipe, kStart,
+       "ROOT/config/ad_overlay.json: is a pipe, not a file"},
       {"config/window.json", kLinkLoop, kWindowStart,
        "ROOT/config/window.json: cannot be read (Too many levels of symbolic links)"},
       {"config/window.json", replace_by_link_to("nowhere.json"), kWindowStart,
@@ -234,6 +243,9 @@ TEST(HostileInput, EachChangeIsOneErrorNamingTheFileTheKeyAndTheValue) {
       {"", nullptr, script("hold W\n"), "ROOT/hostile.script:1: \"W\" names no key"},
       {"", nullptr, script("release \"left shift\"\n"),
        "ROOT/hostile.script:1: \"left shift\" names no key"},
+      {"scenes/City.json", set_field("throttle_control", "UiHoldKey", "/key", "W"), kCityStart,
+       "scenes/City.json: object \"throttle_control\", component UiHoldKey: \"key\" \"W\" names no "
+       "key"},
       {"config/controls.json", set("/keys/jump/0", "spacebar"), kStart,
        "config/controls.json: keys.jump: \"spacebar\" names no key"},
       // Refused before, in words that named neither the file nor the key.

@@ -106,10 +106,16 @@ TEST(WorldRender, MultisamplingSmoothsOnlyTheEdges) {
   EXPECT_LE(render::blurred_difference(plain, smooth, 10), 3.0);
   EXPECT_EQ(render::compare_images(plain, draw({}), 0).differing_pixels, 0);
 
-  const render::Image half_smooth =
-      draw({.render_scale = 0.5f, .stretch = render::StretchFilter::nearest, .msaa = 64});
+  const render::LevelLook half{.render_scale = 0.5f, .stretch = render::StretchFilter::nearest};
+  const render::Image half_plain = draw(half);
+  render::LevelLook half_many = half;
+  half_many.msaa = 64;
+  const render::Image half_smooth = draw(half_many);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_GT(render::compare_images(half_plain, half_smooth, 8).differing_pixels, 0);
   EXPECT_LE(render::blurred_difference(plain, half_smooth, 10), 4.0);
+  EXPECT_EQ(render::compare_images(half_plain, draw(half), 0).differing_pixels, 0)
+      << "the samples outlived the level that had them";
 }
 
 TEST(WorldRender, ALowerFarClipRemovesTheDistantBlock) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +18,9 @@
 
 #include "app/window_game.h"
 #include "platform/render/image.h"
+#include "platform/store/store.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/sound_analysis.h"
 #include "tests/support/stored_value.h"
 #include "tests/window/pushed_events.h"
@@ -346,6 +349,53 @@ TEST(Window, GoingToTheBackgroundPausesAndSavesAndComingBackResumes) {
   dump = window.dump();
   EXPECT_EQ(dump["time_scale"], 1.0);
   EXPECT_EQ(object_named(dump, "PauseCanvas")["active"], false);
+}
+
+// Whether the last frame's 2D layer holds `word` as ImGui draws text: a quad for each of its
+// glyphs, one after the other, each starting at its glyph's corner of the font texture.
+bool drawn_word(std::string_view word) {
+  const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+  const ImDrawData& frame = *ImGui::GetDrawData();
+  for (int l = 0; l < frame.CmdListsCount; ++l) {
+    const ImVector<ImDrawVert>& vertices = frame.CmdLists[l]->VtxBuffer;
+    for (int first = 0; first + 4 * int(word.size()) <= vertices.Size; ++first) {
+      std::size_t matched = 0;
+      while (matched < word.size()) {
+        const ImFontGlyph* glyph = font.FindGlyph(static_cast<ImWchar>(word[matched]));
+        const ImVec2 uv = vertices[first + 4 * int(matched)].uv;
+        if (!glyph || uv.x != glyph->U0 || uv.y != glyph->V0) break;
+        ++matched;
+      }
+      if (matched == word.size()) return true;
+    }
+  }
+  return false;
+}
+
+// While a change cannot be saved the window says so over the game, and stops once it is saved.
+TEST(Window, AFullDiskPutsTheUnsavedNoticeOnScreenUntilTheRetrySaves) {
+  Window window("unsaved");
+  window.run("seconds 3");
+  const std::vector<std::string> words = {"Progress", "saved:", "disk", "full.", "Retrying..."};
+  const auto notice_drawn = [&] {
+    return std::all_of(words.begin(), words.end(),
+                       [](const std::string& w) { return drawn_word(w); });
+  };
+  ASSERT_FALSE(notice_drawn());
+  // Written first: nothing grows on the full disk.
+  const auto saved_now = write_script(window.game.options().data_dir / "full",
+                                      "background\nframes 1\nforeground\nframes 2");
+  {
+    // Every file stops growing, as on a full disk; more than the write-ahead log holds is due.
+    const test_support::FileSizeLimit full(0);
+    window.game.preferences().set_string("Filler", std::string(200'000, 'f'));
+    EXPECT_EQ(window.game.run_script(saved_now), 0);
+    EXPECT_TRUE(window.game.saving_fails());
+    EXPECT_TRUE(notice_drawn());
+  }
+  window.run("seconds " + std::to_string(SqlitePreferences::kRetrySeconds + 0.5));
+  EXPECT_FALSE(window.game.saving_fails());
+  EXPECT_FALSE(notice_drawn());
 }
 
 TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {

@@ -553,7 +553,6 @@ int WindowBackend::draw(World& world) {
   last_frame_ =
       renderer_->draw(world, width, height, level_looks_.at(core_.device().quality_level()));
 
-  const glm::vec2 drawable{static_cast<float>(width), static_cast<float>(height)};
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DeltaTime = 1.0f / 60.0f;
