@@ -36,6 +36,19 @@ inline void push_click(int x, int y) {
   SDL_PushEvent(&event);
 }
 
+// One finger event at (x, y), having moved by (dx, dy), all in fractions of the window.
+inline void push_finger(Uint32 type, SDL_FingerID finger, float x, float y, float dx = 0,
+                        float dy = 0) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  event.tfinger.dx = dx;
+  event.tfinger.dy = dy;
+  SDL_PushEvent(&event);
+}
+
 // A finger put down and lifted at (x, y), in fractions of the window.
 inline void push_tap(float x, float y, SDL_FingerID finger = 1) {
   SDL_Event event{};

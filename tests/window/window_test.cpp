@@ -401,28 +401,18 @@ TEST(Window, AFullDiskPutsTheUnsavedNoticeOnScreenUntilTheRetrySaves) {
 TEST(Window, TheTouchStickWalksAndARightHalfDragOrTheRightStickTurnsTheView) {
   Window window("touch");
   window.run("frames 1");
-  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y, float dx, float dy) {
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.fingerId = id;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    event.tfinger.dx = dx;
-    event.tfinger.dy = dy;
-    SDL_PushEvent(&event);
-  };
   QueuedInput& input = window.game.core().input();
-  finger(SDL_FINGERDOWN, 1, 0.12f, 0.78f, 0, 0);
-  finger(SDL_FINGERMOTION, 1, 0.12f, 0.62f, 0, -0.16f);
-  finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f, 0, 0);
-  finger(SDL_FINGERMOTION, 2, 0.85f, 0.5f, 0.05f, 0);
+  push_finger(SDL_FINGERDOWN, 1, 0.12f, 0.78f);
+  push_finger(SDL_FINGERMOTION, 1, 0.12f, 0.62f, 0, -0.16f);
+  push_finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f);
+  push_finger(SDL_FINGERMOTION, 2, 0.85f, 0.5f, 0.05f, 0);
   window.run("frames 1");
   EXPECT_TRUE(input.key_held("w"));
   EXPECT_FALSE(input.key_held("a"));
   EXPECT_GT(input.look_axis().x, 0.0f);
 
-  finger(SDL_FINGERUP, 1, 0.12f, 0.62f, 0, 0);
-  finger(SDL_FINGERUP, 2, 0.85f, 0.5f, 0, 0);
+  push_finger(SDL_FINGERUP, 1, 0.12f, 0.62f);
+  push_finger(SDL_FINGERUP, 2, 0.85f, 0.5f);
   SDL_Event stick{};
   stick.type = SDL_CONTROLLERAXISMOTION;
   stick.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
@@ -473,36 +463,28 @@ TEST(Window, AFingerOnTheStickAndAnotherOnThrottleHoldBothKeys) {
   const auto& r = throttle["rect"];
   const float throttle_x = (r[0].get<float>() + r[2].get<float>() / 2) / 1280.0f;
   const float throttle_y = (r[1].get<float>() + r[3].get<float>() / 2) / 720.0f;
-  const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event event{};
-    event.type = type;
-    event.tfinger.fingerId = id;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    SDL_PushEvent(&event);
-  };
   QueuedInput& input = window.game.core().input();
   // The stick pushed right, clear of the Left and Right controls, then Throttle held.
-  finger(SDL_FINGERDOWN, 1, 0.3f, 0.6f);
-  finger(SDL_FINGERMOTION, 1, 0.35f, 0.6f);
-  finger(SDL_FINGERDOWN, 2, throttle_x, throttle_y);
+  push_finger(SDL_FINGERDOWN, 1, 0.3f, 0.6f);
+  push_finger(SDL_FINGERMOTION, 1, 0.35f, 0.6f);
+  push_finger(SDL_FINGERDOWN, 2, throttle_x, throttle_y);
   window.run("frames 1");
   EXPECT_TRUE(input.key_held("d"));
   EXPECT_TRUE(input.key_held("w"));
   // The stick moved on and let go: Throttle still holds its key.
-  finger(SDL_FINGERMOTION, 1, 0.36f, 0.61f);
-  finger(SDL_FINGERUP, 1, 0.36f, 0.61f);
+  push_finger(SDL_FINGERMOTION, 1, 0.36f, 0.61f);
+  push_finger(SDL_FINGERUP, 1, 0.36f, 0.61f);
   window.run("frames 1");
   EXPECT_FALSE(input.key_held("d"));
   EXPECT_TRUE(input.key_held("w"));
   // The stick pushed up as well: lifting Throttle leaves the stick's key held.
-  finger(SDL_FINGERDOWN, 3, 0.3f, 0.6f);
-  finger(SDL_FINGERMOTION, 3, 0.3f, 0.5f);
+  push_finger(SDL_FINGERDOWN, 3, 0.3f, 0.6f);
+  push_finger(SDL_FINGERMOTION, 3, 0.3f, 0.5f);
   window.run("frames 1");
-  finger(SDL_FINGERUP, 2, throttle_x, throttle_y);
+  push_finger(SDL_FINGERUP, 2, throttle_x, throttle_y);
   window.run("frames 1");
   EXPECT_TRUE(input.key_held("w"));
-  finger(SDL_FINGERUP, 3, 0.3f, 0.5f);
+  push_finger(SDL_FINGERUP, 3, 0.3f, 0.5f);
   window.run("frames 1");
   EXPECT_FALSE(input.key_held("w"));
 }
