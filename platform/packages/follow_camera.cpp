@@ -106,15 +106,22 @@ vec3 FollowCamera::crash_shake() {
 
 void FollowCamera::swing_behind_carrier() {
   const Object* carrier = nullptr;
+  bool tilt = false;
   if (const Vehicle* vehicle = player_vehicle_carrying(target.get())) {
     if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
     if (vehicle->forward_speed() >= swing_->min_speed) carrier = &vehicle->object();
+    tilt = carrier != nullptr;
   } else if (const HorseController* horse = horse_ridden_by(target.get())) {
     if (!swing_) swing_ = read_vehicle_camera(services().settings().file("vehicles"));
     if (horse->moving_or_turning()) carrier = &horse->object();
   }
   if (!carrier) return;
-  orbit_yaw = swung_yaw(orbit_yaw, carrier->euler_angles().y, swing_->rate * time().frame_step());
+  const float fraction = std::clamp(swing_->rate * time().frame_step(), 0.0f, 1.0f);
+  orbit_yaw = swung_yaw(orbit_yaw, carrier->euler_angles().y, fraction);
+  if (!tilt) return;
+  // The rotation read back from the object gives pitch in [0, 360): up is past 270.
+  const float pitch = orbit_pitch > 180.0f ? orbit_pitch - 360.0f : orbit_pitch;
+  orbit_pitch = pitch + (swing_->pitch - pitch) * fraction;
 }
 
 void FollowCamera::keep_out_of_solids(vec3 aim, const quat& facing) {

@@ -23,10 +23,11 @@ VehicleCamera read_vehicle_camera(const nlohmann::json& vehicles_file) {
   if (!vehicles_file.contains("camera") || !vehicles_file.at("camera").is_object())
     throw std::runtime_error("config/vehicles.json: camera must be an object");
   const nlohmann::json& camera = vehicles_file.at("camera");
-  return {number(camera, "swing_rate"),      number(camera, "swing_min_speed"),
-          number(camera, "distance"),        number(camera, "aim_height"),
-          number(camera, "crash_speed"),     number(camera, "rebound"),
-          number(camera, "shake_per_speed"), number(camera, "shake_seconds")};
+  return {number(camera, "swing_rate"),   number(camera, "swing_min_speed"),
+          number(camera, "distance"),     number(camera, "aim_height"),
+          number(camera, "pitch"),        number(camera, "crash_speed"),
+          number(camera, "rebound"),      number(camera, "shake_per_speed"),
+          number(camera, "shake_seconds")};
 }
 
 const Vehicle* player_vehicle_carrying(const Object& target) {

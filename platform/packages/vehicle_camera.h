@@ -1,8 +1,8 @@
 // The follow camera behind a vehicle: while the camera's target rides in the vehicle the
 // player drives, the camera's orbit swings round to the vehicle's heading once it drives
-// forwards, so that after a turn the camera comes round behind it again. The swing's rate,
-// the speed it needs, and the camera's distance and aim height while driving are
-// config/vehicles.json's "camera".
+// forwards, so that after a turn the camera comes round behind it again, and tilts to look
+// down on the vehicle from above its roof. The swing's rate, the speed it needs, the tilt and
+// the camera's distance and aim height while driving are config/vehicles.json's "camera".
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -18,6 +18,7 @@ struct VehicleCamera {
   float min_speed = 2.0f;   // metres a second forwards, below which the camera stays put
   float distance = 6.0f;    // world units behind the aim point
   float aim_height = 1.0f;  // world units above the camera's target
+  float pitch = 10.0f;      // degrees below level the orbit tilts to while swinging behind
   // A hit at `crash_speed` or more (world units a second, across the ground) rebounds the
   // vehicle at `rebound` times its speed before it, and shakes the camera by
   // `shake_per_speed` world units for each unit of that speed, fading over `shake_seconds`.

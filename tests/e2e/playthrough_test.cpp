@@ -85,7 +85,7 @@ TEST_F(Playthrough, TheSedanDrivesOffWithTheCharacterAndParksWhenItGetsOut) {
   EXPECT_EQ(object(parked, "GetOutSedanButton")->at("active"), false);
 }
 
-TEST_F(Playthrough, DrivingShowsTheDashboardNotTheHorseAndTheCameraSwingsBehindAfterATurn) {
+TEST_F(Playthrough, DrivingShowsTheDashboardNotTheHorseAndTheCameraSwingsBehindAndTiltsAfterATurn) {
   const json turned =
       play(drive_the_sedan() + "hold w\nhold d\nseconds 1.5\nrelease d\nseconds 2\n");
   const json& sedan = *object(turned, "Sedan");
@@ -94,7 +94,9 @@ TEST_F(Playthrough, DrivingShowsTheDashboardNotTheHorseAndTheCameraSwingsBehindA
   EXPECT_LT(heading, 180.0);
   const json& camera = object(turned, "MainCamera")->at("components")["FollowCamera"];
   EXPECT_NEAR(camera["orbit_yaw"].get<double>(), heading, 5.0);
-  EXPECT_EQ(camera["distance"], 6.0);
+  // config/vehicles.json's camera: further back than on foot, tilted to look down on the car.
+  EXPECT_EQ(camera["distance"], 7.5);
+  EXPECT_NEAR(camera["orbit_pitch"].get<double>(), 14.0, 0.5);
   for (const char* hidden : {"HorsePanel", "JumpButton"})
     EXPECT_EQ(object(turned, hidden)->at("active"), false) << hidden;
   EXPECT_EQ(object(turned, "VehiclePanel")->at("active"), true);
