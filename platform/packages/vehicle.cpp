@@ -162,8 +162,14 @@ void Vehicle::on_collision_begin(const Collision& collision) {
   if (collision.other.find<LaneFollower>() && !collision.other.find<Vehicle>()) return;
   const vec3 impact(collision.relative_velocity.x, 0.0f, collision.relative_velocity.z);
   const VehicleCamera crash = read_vehicle_camera(services().settings().file("vehicles"));
-  crash_speed_ = glm::length(impact);
-  if (crash_speed_ < crash.crash_speed) return;
+  const float speed = glm::length(impact);
+  if (speed < crash.crash_speed) return;
+  // The body and the cabin are colliders of their own: a hit that reaches both is one crash.
+  if (collision.other.id() == last_crash_other_ && time().frame_count() == last_crash_frame_)
+    return;
+  last_crash_other_ = collision.other.id();
+  last_crash_frame_ = time().frame_count();
+  crash_speed_ = speed;
   ++crashes_;
   const vec3 before = collision.velocity_before;
   object().set_velocity(vec3(-before.x, 0.0f, -before.z) * crash.rebound +

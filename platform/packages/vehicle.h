@@ -94,7 +94,8 @@ class Vehicle : public Component {
 
   void on_start() override;
   void on_frame() override;
-  // A hard hit while the player drives rebounds the vehicle a little and is counted.
+  // A hard hit while the player drives rebounds the vehicle a little and is counted, once
+  // however many of the vehicle's colliders it touches in the frame.
   void on_collision_begin(const Collision& collision) override;
 
   nlohmann::json dump_state() const override;
@@ -112,6 +113,8 @@ class Vehicle : public Component {
   float steering_degrees_ = 0.0f;
   int crashes_ = 0;
   float crash_speed_ = 0.0f;
+  std::uint64_t last_crash_other_ = 0;
+  long last_crash_frame_ = -1;
   std::vector<std::vector<std::size_t>> drawn_wheel_matches_;  // raycast wheels per drawn wheel
 };
 

@@ -161,6 +161,23 @@ TEST(Crash, AHardHitReboundsAndShakesTheCameraByItsSpeed) {
   EXPECT_EQ(camera.shake(), 0.0f);
 }
 
+// A side hit can reach both the sedan's body and its cabin, two colliders of their own, in one
+// frame: that is one crash (one shake of the camera), and the next frame's hit is another.
+TEST(Crash, AHitOnTwoOfTheVehiclesCollidersInOneFrameIsOneCrash) {
+  PlayGame play("crash-twice", "City", true);
+  Vehicle& vehicle = play.object("Sedan").get<Vehicle>();
+  ASSERT_TRUE(play.game.world().call_operation(vehicle, "enter"));
+  const Collision side_hit{
+      play.object("Horse"), 0, {}, vec3(9.0f, 0.0f, 0.0f), vec3(-9.0f, 0.0f, 0.0f)};
+  vehicle.on_collision_begin(side_hit);
+  vehicle.on_collision_begin(side_hit);
+  EXPECT_EQ(vehicle.crashes(), 1);
+  EXPECT_FLOAT_EQ(vehicle.crash_speed(), 9.0f);
+  play.game.run_frame();
+  vehicle.on_collision_begin(side_hit);
+  EXPECT_EQ(vehicle.crashes(), 2);
+}
+
 // A pedestrian gives way: the sedan driven into one walking its sidewalk is not stopped and
 // has no crash, the pedestrian steps off the car's path, and then goes back to its lane.
 TEST(GivingWay, APedestrianRunIntoStepsAsideAndGoesBackToItsLane) {
