@@ -3,11 +3,11 @@
 // loop the game generates.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <vector>
 
 #include "app/headless_game.h"
+#include "bench/bench_game_options.h"
 #include "platform/audio/clips.h"
 #include "platform/audio/soundscape.h"
 #include "platform/engine/log.h"
@@ -20,12 +20,8 @@ namespace {
 // all sound; one iteration is the sound of one frame.
 void BM_CityAudioFrame(benchmark::State& state) {
   LogCapture quiet;
-  GameOptions options;
-  options.root = VELMARO_SOURCE_DIR;
-  options.data_dir = std::filesystem::temp_directory_path() /
-                     ("velmaro-bench-audio-" + std::to_string(::getpid()));
+  GameOptions options = bench_game_options("audio");
   options.first_scene = "City";
-  options.culture = "en_US";
   {
     HeadlessGame game(options);
     if (!game.start()) {

@@ -3,12 +3,12 @@
 // apart, as microseconds a frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <set>
 
 #include "app/headless_game.h"
+#include "bench/bench_game_options.h"
 #include "game/game_types.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
@@ -44,12 +44,8 @@ class GameLogicTimer final : public World::HookTimer {
 
 void BM_CityFrame(benchmark::State& state) {
   LogCapture quiet;
-  GameOptions options;
-  options.root = VELMARO_SOURCE_DIR;
-  options.data_dir =
-      std::filesystem::temp_directory_path() / ("velmaro-bench-city-" + std::to_string(::getpid()));
+  GameOptions options = bench_game_options("city");
   options.first_scene = "City";
-  options.culture = "en_US";
   {
     HeadlessGame game(options);
     if (!game.start()) {

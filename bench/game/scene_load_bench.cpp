@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless_game.h"
+#include "bench/bench_game_options.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scenes.h"
 
@@ -41,11 +42,8 @@ std::string trigger_box_scene(int count) {
 
 struct BenchGame {
   explicit BenchGame(const std::string& tag, std::optional<fs::path> scene_dir = std::nullopt) {
-    options.root = VELMARO_SOURCE_DIR;
-    options.data_dir =
-        fs::temp_directory_path() / ("velmaro-bench-" + tag + "-" + std::to_string(::getpid()));
+    options = bench_game_options(tag);
     options.scene_dir = std::move(scene_dir);
-    options.culture = "en_US";
     game.emplace(options);
   }
   ~BenchGame() {

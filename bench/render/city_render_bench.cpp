@@ -7,8 +7,6 @@
 // each frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "bench/bench_game_options.h"
 #include "bench/render/minimal_path.h"
 #include "platform/engine/log.h"
 #include "platform/packages/vehicle.h"
@@ -79,11 +78,8 @@ struct CityScene {
   std::unique_ptr<render::WorldRenderer> renderer;
 
   CityScene() {
-    options.root = VELMARO_SOURCE_DIR;
-    options.data_dir = std::filesystem::temp_directory_path() /
-                       ("velmaro-bench-render-" + std::to_string(::getpid()));
+    options = bench_game_options("render");
     options.first_scene = "City";
-    options.culture = "en_US";
     game = std::make_unique<HeadlessGame>(options);
     renderer = render::WorldRenderer::from_settings(game->services().settings());
   }

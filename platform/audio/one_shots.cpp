@@ -55,6 +55,15 @@ void knock(std::vector<float>& out, float rate, float start, float hz, float dec
 
 // Noise through a band-pass whose centre moves from `from_hz` to `to_hz` over the clip, shaped
 // by `envelope(t)`.
+// A low blow whose pitch falls from `hz` by `fall` hertz a second: a body landing or a hit.
+void falling_thud(std::vector<float>& out, float rate, float hz, float fall, float decay,
+                  float level) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = at(i, rate);
+    out[i] += level * strike(t, 0, 0.002f, decay) * std::sin(kTau * (hz * t - fall * t * t));
+  }
+}
+
 void band_noise(std::vector<float>& out, float rate, float from_hz, float to_hz, float damping,
                 float level, const std::function<float(float)>& envelope, std::uint32_t seed) {
   Noise noise(seed);
@@ -118,11 +127,7 @@ const std::vector<Recipe>& recipes() {
        }},
       {"land", 0.25f,
        [](std::vector<float>& out, float rate) {
-         for (std::size_t i = 0; i < out.size(); ++i) {
-           const float t = at(i, rate);
-           out[i] +=
-               0.8f * strike(t, 0, 0.002f, 0.2f) * std::sin(kTau * (60.0f * t - 20.0f * t * t));
-         }
+         falling_thud(out, rate, 60.0f, 20.0f, 0.2f, 0.8f);
          step(out, rate, 900, 140, 0.7f, 0.08f, 15);
        }},
       {"hoof", 0.1f,
@@ -146,11 +151,7 @@ const std::vector<Recipe>& recipes() {
        }},
       {"thump", 0.45f,
        [](std::vector<float>& out, float rate) {
-         for (std::size_t i = 0; i < out.size(); ++i) {
-           const float t = at(i, rate);
-           out[i] +=
-               0.9f * strike(t, 0, 0.002f, 0.35f) * std::sin(kTau * (90.0f * t - 50.0f * t * t));
-         }
+         falling_thud(out, rate, 90.0f, 50.0f, 0.35f, 0.9f);
          knock(out, rate, 0, 180, 0.12f, 0.4f);
          band_noise(
              out, rate, 500, 250, 1.5f, 0.9f, [](float t) { return strike(t, 0, 0.001f, 0.15f); },
